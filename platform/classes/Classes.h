@@ -1,0 +1,8 @@
+#pragma once
+// Umbrella header of the object, stream and component layer.
+#include "platform/classes/Component.h"
+#include "platform/classes/Object.h"
+#include "platform/classes/Resources.h"
+#include "platform/classes/Streams.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/Types.h"

@@ -1,0 +1,94 @@
+#pragma once
+// Components: named objects in an ownership tree. An owner deletes the components it
+// owns when it is destroyed, last-inserted first.
+
+#include "platform/classes/Object.h"
+#include "platform/classes/SysUtils.h"
+
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+PLATFORM_EXCEPTION(EComponentError, Exception);
+
+enum class TComponentStateItem {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csInline,
+  csDesignInstance,
+};
+using enum TComponentStateItem;
+using TComponentState = TSet<TComponentStateItem>;
+
+enum class TOperation { opInsert, opRemove };
+using enum TOperation;
+
+class TComponent : public TPersistent {
+  PLATFORM_CLASS(TComponent)
+public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+
+  [[nodiscard]] TComponent* Owner() const { return FOwner; }
+  [[nodiscard]] const std::string& Name() const { return FName; }
+  // Raises EComponentError for a name that is not an identifier or that another
+  // component of the same owner already carries.
+  virtual void SetName(const std::string& NewName);
+
+  [[nodiscard]] int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  [[nodiscard]] TComponent* Components(int Index) const { return FComponents.at(Index); }
+  [[nodiscard]] int ComponentIndex() const;
+  [[nodiscard]] TComponent* FindComponent(const std::string& AName) const;
+
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+
+  [[nodiscard]] TComponentState ComponentState() const { return FComponentState; }
+  [[nodiscard]] bool InState(TComponentStateItem S) const { return FComponentState.Contains(S); }
+  void SetDesigning(bool Value, bool SetChildren = true);
+
+  // Asks every component that follows this one (see FreeNotification) and every owned
+  // component to forget AComponent when it goes.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  TPersistent* GetOwner() override { return FOwner; }
+  std::string GetNamePath() override { return FName; }
+
+  // Called once after the component and all it owns were read from a form file.
+  virtual void Loaded();
+  // The persistence reader brackets loading with these.
+  void SetLoading(bool Value);
+  void SetAncestor(bool Value);
+  void SetInline(bool Value);
+
+  // Raised before any owned component goes; descendants may still use their state here.
+  virtual void Destroying();
+
+protected:
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                              const std::string& NewName);
+  void SetState(TComponentStateItem S, bool On);
+
+private:
+  void Insert(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+
+  TComponent* FOwner = nullptr;
+  std::string FName;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+  TComponentState FComponentState;
+};
+
+[[nodiscard]] bool IsValidIdent(const std::string& Ident);
+
+} // namespace Platform

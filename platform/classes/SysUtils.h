@@ -1,0 +1,66 @@
+#pragma once
+// The platform's exception hierarchy. Every error in the system is one of these,
+// carrying a fixed English message.
+
+#include <exception>
+#include <string>
+
+namespace Platform {
+
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+  const char* what() const noexcept override { return FMessage.c_str(); }
+  const std::string& Message() const { return FMessage; }
+
+private:
+  std::string FMessage;
+};
+
+// Derives a named exception class that adds nothing but its type.
+#define PLATFORM_EXCEPTION(Name, Base)                                                             \
+  class Name : public Base {                                                                       \
+  public:                                                                                          \
+    using Base::Base;                                                                              \
+  }
+
+PLATFORM_EXCEPTION(EAbstractError, Exception);
+PLATFORM_EXCEPTION(EConvertError, Exception);
+PLATFORM_EXCEPTION(EInvalidOperation, Exception);
+PLATFORM_EXCEPTION(EInvalidPointer, Exception);
+PLATFORM_EXCEPTION(EStreamError, Exception);
+PLATFORM_EXCEPTION(EFileStreamError, EStreamError);
+PLATFORM_EXCEPTION(EReadError, EStreamError);
+PLATFORM_EXCEPTION(EWriteError, EStreamError);
+PLATFORM_EXCEPTION(EResNotFound, Exception);
+PLATFORM_EXCEPTION(EOutOfResources, Exception);
+
+// A file that could not be opened: the message names the file and the reason.
+class EFOpenError : public EFileStreamError {
+public:
+  EFOpenError(const std::string& FileName, const std::string& Reason);
+  const std::string& FileName() const { return FFileName; }
+
+private:
+  std::string FFileName;
+};
+
+// A file that could not be created.
+class EFCreateError : public EFileStreamError {
+public:
+  EFCreateError(const std::string& FileName, const std::string& Reason);
+  const std::string& FileName() const { return FFileName; }
+
+private:
+  std::string FFileName;
+};
+
+class EOutOfMemory : public Exception {
+public:
+  EOutOfMemory() : Exception("Out of memory") {}
+};
+
+// Raised by a virtual method that a class declares but does not give.
+[[noreturn]] void AbstractError();
+
+} // namespace Platform
