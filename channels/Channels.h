@@ -1,0 +1,3 @@
+#pragma once
+// Umbrella header of the channel-imaging unit.
+#include "channels/Channel.h"
