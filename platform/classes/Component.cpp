@@ -128,6 +128,12 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  // A copy, so that a callback that adds or removes components does not upset the walk.
+  std::vector<TComponent*> owned = FComponents;
+  for (TComponent* c : owned) Proc(c);
+}
+
 void TComponent::SetState(TComponentStateItem S, bool On) {
   if (On)
     FComponentState.Include(S);

@@ -5,6 +5,7 @@
 #include "platform/classes/Object.h"
 #include "platform/classes/SysUtils.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,22 @@ public:
 
   // Called once after the component and all it owns were read from a form file.
   virtual void Loaded();
+
+  // The persistence tree of form files. A component's children are written nested under
+  // it, in the order GetChildren gives them; the default gives every owned component.
+  // Windowed controls give the controls placed on them instead.
+  using TGetChildProc = std::function<void(TComponent* Child)>;
+  virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+  // The owner the reader gives the components nested under this one; nullptr stands for
+  // the root being read.
+  virtual TComponent* GetChildOwner() { return this; }
+  // What the reader hands to SetParentComponent of the components nested under this one.
+  virtual TComponent* GetChildParent() { return this; }
+  // Called by the reader, before the component's properties, with the component it is
+  // nested under (after GetChildParent). A control takes it as its parent.
+  virtual void SetParentComponent(TComponent* Value) {}
+  [[nodiscard]] virtual TComponent* GetParentComponent() const { return nullptr; }
+
   // The persistence reader brackets loading with these.
   void SetLoading(bool Value);
   void SetAncestor(bool Value);

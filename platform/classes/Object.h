@@ -12,6 +12,8 @@ namespace Platform {
 class TObject;
 class TComponent;
 class TFiler;
+struct TPropTable;
+template <class T> class TPublisher;
 
 // Run-time description of a class: its name, its parent and, unless the class is
 // abstract, a factory that stands for its virtual constructor. Classes that are not
@@ -20,6 +22,9 @@ struct TClassInfo {
   const char* Name;
   const TClassInfo* Parent;
   TObject* (*Factory)(TComponent* Owner);
+  // The class's published-property table (platform/classes/TypInfo.h), or nullptr when
+  // it declares none of its own and uses its parent's.
+  const TPropTable* (*Published)() = nullptr;
 
   [[nodiscard]] bool InheritsFrom(const TClassInfo* Other) const;
   // Builds an instance of exactly this class; raises EAbstractError for an abstract class.
@@ -44,6 +49,22 @@ public:                                                                         
     return &Info;                                                                                  \
   }                                                                                                \
   ::Platform::TClass Self::ClassType() const { return StaticClass(); }
+
+// The same pair for a class that declares published properties; the _IMPL form is
+// followed by the body of the declaration, a block that fills the builder P (see
+// platform/classes/TypInfo.h, which the .cpp must include).
+#define PLATFORM_PUBLISHED_CLASS(Self)                                                             \
+  PLATFORM_CLASS(Self)                                                                             \
+  static void DeclarePublished(::Platform::TPublisher<Self>& P);
+
+#define PLATFORM_PUBLISHED_CLASS_IMPL(Self, ParentClass, FactoryFn)                                \
+  ::Platform::TClass Self::StaticClass() {                                                         \
+    static const ::Platform::TClassInfo Info{#Self, ParentClass::StaticClass(), FactoryFn,         \
+                                             &::Platform::PublishedTableOf<Self>};                 \
+    return &Info;                                                                                  \
+  }                                                                                                \
+  ::Platform::TClass Self::ClassType() const { return StaticClass(); }                             \
+  void Self::DeclarePublished([[maybe_unused]] ::Platform::TPublisher<Self>& P)
 
 class TObject {
 public:
