@@ -1,0 +1,48 @@
+#pragma once
+// The tool's command table and dispatcher. A command is a path of words
+// ("channel info") followed by its own arguments; each group of commands lives in a
+// file of its own and adds its rows to the table in Commands.cpp.
+
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace QuorelTool {
+
+enum TExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+using TArgs = std::vector<std::string>;
+
+// Raised by a command whose arguments do not fit its usage; the dispatcher prints the
+// message and the command's usage line and exits with ExitUsage.
+class EUsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raised by a command for a job that failed in a way it words itself.
+class EJobFailed : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TCommand {
+  const char* Path;      // "channel info"
+  const char* Arguments; // "FILE"
+  const char* Summary;
+  // Gets the arguments after the path; returns the exit code. An exception (the
+  // channel errors among them) is reported by the dispatcher as a failed job.
+  int (*Run)(const TArgs& Args, std::ostream& Out);
+};
+
+[[nodiscard]] std::span<const TCommand> Commands();
+
+// The whole tool: Args are the words after the program name.
+int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err);
+
+// Rows of each command group.
+[[nodiscard]] std::span<const TCommand> ChannelCommands();
+
+} // namespace QuorelTool
