@@ -1,0 +1,280 @@
+// The AVX2 forms of the row kernels. Only the functions marked QUOREL_AVX2 use the wider
+// instructions, so nothing in this file runs them on a processor without them, and no
+// shared inline code is compiled for AVX2 behind the back of the other files.
+//
+// The arithmetic, per component, is the formulas' with the divisions folded into the
+// signed high-half multiply:
+//   Mix65536:  D + floor((C - D) * W / 65536), W = A * Q. The multiply reads W >= 32768
+//              as W - 65536, which takes C - D off the result; starting from C instead
+//              of D for those lanes puts it back. A = Q = 255 becomes W = 65536, a zero
+//              multiplier starting from C: C exactly.
+//   Mix256:    the same with W = K * 256.
+//   Shade:     on bytes: below 128 (P * V) >> 7; from 128 on, P + ((255 - P) * (V - 128)) >> 7
+//              where 255 - P is P xor 255; the products of even and odd bytes are formed
+//              apart by pmaddubsw, so no unpacking is needed.
+
+#include "channels/BlendKernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#define QUOREL_AVX2 __attribute__((target("avx2")))
+
+namespace Channels::Blend {
+
+namespace {
+
+QUOREL_AVX2 inline __m256i Load(const uint8_t* P) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+}
+QUOREL_AVX2 inline void Store(uint8_t* P, __m256i V) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(P), V);
+}
+QUOREL_AVX2 inline bool AllEqual(__m256i V, __m256i Value) {
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(V, Value)) == -1;
+}
+
+// Shade of every byte of P at its own level in V.
+QUOREL_AVX2 inline __m256i ShadeLevels(__m256i P, __m256i V) {
+  const __m256i Upper = _mm256_cmpgt_epi8(_mm256_setzero_si256(), V); // V >= 128
+  const __m256i K = _mm256_and_si256(V, _mm256_set1_epi8(0x7F));
+  const __m256i Mul = _mm256_xor_si256(P, Upper);
+  const __m256i Base = _mm256_and_si256(P, Upper);
+  const __m256i Even = _mm256_maddubs_epi16(Mul, _mm256_and_si256(K, _mm256_set1_epi16(0x00FF)));
+  const __m256i Odd =
+      _mm256_maddubs_epi16(Mul, _mm256_and_si256(K, _mm256_set1_epi16(static_cast<short>(0xFF00))));
+  const __m256i Delta = _mm256_or_si256(
+      _mm256_srli_epi16(Even, 7),
+      _mm256_and_si256(_mm256_slli_epi16(Odd, 1), _mm256_set1_epi16(static_cast<short>(0xFF00))));
+  return _mm256_add_epi8(Base, Delta);
+}
+
+// The 32 levels at V spread over the 96 component bytes of 32 pixels.
+struct TSpread {
+  __m256i E0, E1, E2;
+};
+
+QUOREL_AVX2 inline TSpread Spread(__m256i L) {
+  // Lane patterns: the first pixel of each 16-byte lane of the 96 bytes is 0, 5, 10, 16,
+  // 21, 26, entered at component 0, 1, 2, 0, 1, 2.
+  const __m256i P0 = _mm256_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, //
+                                      5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+  const __m256i P1 = _mm256_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15,
+                                      15, //
+                                      0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+  const __m256i P2 =
+      _mm256_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, //
+                       10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+  const __m256i Low = _mm256_permute2x128_si256(L, L, 0x00);
+  const __m256i High = _mm256_permute2x128_si256(L, L, 0x11);
+  return {_mm256_shuffle_epi8(Low, P0), _mm256_shuffle_epi8(L, P1), _mm256_shuffle_epi8(High, P2)};
+}
+
+// One half (16 components as words) of the Mix65536 step. Full: Power is 255.
+template <bool Full>
+QUOREL_AVX2 inline __m256i MixWords65536(__m256i D, __m256i C, __m256i A, __m256i Q) {
+  __m256i W = _mm256_mullo_epi16(A, Q);
+  const __m256i FromC = _mm256_srai_epi16(W, 15);
+  if constexpr (Full) W = _mm256_andnot_si256(_mm256_cmpeq_epi16(A, _mm256_set1_epi16(255)), W);
+  const __m256i Hi = _mm256_mulhi_epi16(_mm256_sub_epi16(C, D), W);
+  return _mm256_add_epi16(_mm256_blendv_epi8(D, C, FromC), Hi);
+}
+
+template <bool Full>
+QUOREL_AVX2 inline __m256i Mix65536Bytes(__m256i D, __m256i C, __m256i A, __m256i Q) {
+  const __m256i Z = _mm256_setzero_si256();
+  const __m256i Lo = MixWords65536<Full>(_mm256_unpacklo_epi8(D, Z), _mm256_unpacklo_epi8(C, Z),
+                                         _mm256_unpacklo_epi8(A, Z), Q);
+  const __m256i Hi = MixWords65536<Full>(_mm256_unpackhi_epi8(D, Z), _mm256_unpackhi_epi8(C, Z),
+                                         _mm256_unpackhi_epi8(A, Z), Q);
+  return _mm256_packus_epi16(Lo, Hi);
+}
+
+// Mix256 with one weight K for all: W = K * 256 as a signed word, starting from C when
+// K >= 128.
+QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i W, bool FromC) {
+  const __m256i Z = _mm256_setzero_si256();
+  const __m256i DL = _mm256_unpacklo_epi8(D, Z), DH = _mm256_unpackhi_epi8(D, Z);
+  const __m256i CL = _mm256_unpacklo_epi8(C, Z), CH = _mm256_unpackhi_epi8(C, Z);
+  const __m256i HL = _mm256_mulhi_epi16(_mm256_sub_epi16(CL, DL), W);
+  const __m256i HH = _mm256_mulhi_epi16(_mm256_sub_epi16(CH, DH), W);
+  return _mm256_packus_epi16(_mm256_add_epi16(FromC ? CL : DL, HL),
+                             _mm256_add_epi16(FromC ? CH : DH, HH));
+}
+
+// The palette colours of 32 indexes, packed as 96 bytes of blue, green, red into Out
+// (which must have room for 104: the last store runs 8 bytes past).
+QUOREL_AVX2 inline void GatherColors(const uint8_t* I, const uint8_t* Palette, uint8_t* Out) {
+  const __m256i Pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, //
+                                        0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i Join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+  const int* Table = reinterpret_cast<const int*>(Palette);
+  for (int k = 0; k < 4; ++k) {
+    const __m256i Idx =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(I + 8 * k)));
+    const __m256i G = _mm256_i32gather_epi32(Table, Idx, 4);
+    Store(Out + 24 * k, _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(G, Pack), Join));
+  }
+}
+
+// Shade at one level for a whole run: the level's split into a flip of P and a factor is
+// made once.
+struct TUniformShade {
+  __m256i Flip, KEven, KOdd;
+};
+
+QUOREL_AVX2 inline __m256i ShadeUniform(__m256i X, const TUniformShade& S) {
+  const __m256i Mul = _mm256_xor_si256(X, S.Flip);
+  const __m256i Even = _mm256_maddubs_epi16(Mul, S.KEven);
+  const __m256i Odd = _mm256_maddubs_epi16(Mul, S.KOdd);
+  const __m256i Delta = _mm256_or_si256(
+      _mm256_srli_epi16(Even, 7),
+      _mm256_and_si256(_mm256_slli_epi16(Odd, 1), _mm256_set1_epi16(static_cast<short>(0xFF00))));
+  return _mm256_add_epi8(_mm256_and_si256(X, S.Flip), Delta);
+}
+
+QUOREL_AVX2 void ShadeBytesAvx2(uint8_t* P, size_t N, uint8_t Level) {
+  if (Level == 128) return; // neutral
+  const uint8_t K = Level & 0x7F;
+  const TUniformShade S{_mm256_set1_epi8(Level >= 128 ? -1 : 0), _mm256_set1_epi16(K),
+                        _mm256_set1_epi16(static_cast<short>(K << 8))};
+  size_t i = 0;
+  for (; i + 128 <= N; i += 128) {
+    const __m256i A = Load(P + i), B = Load(P + i + 32), C = Load(P + i + 64), D = Load(P + i + 96);
+    Store(P + i, ShadeUniform(A, S));
+    Store(P + i + 32, ShadeUniform(B, S));
+    Store(P + i + 64, ShadeUniform(C, S));
+    Store(P + i + 96, ShadeUniform(D, S));
+  }
+  for (; i + 32 <= N; i += 32) Store(P + i, ShadeUniform(Load(P + i), S));
+  Scalar::ShadeBytes(P + i, N - i, Level);
+}
+
+QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
+  const __m256i L127 = _mm256_set1_epi8(127);
+  const __m256i L128 = _mm256_set1_epi8(static_cast<char>(128));
+  size_t i = 0;
+  for (; i + 32 <= N; i += 32, D += 96) {
+    __m256i L = Load(V + i);
+    // Level 127 leaves the pixel as it is, which is what level 128 does by the formula.
+    L = _mm256_sub_epi8(L, _mm256_cmpeq_epi8(L, L127));
+    if (AllEqual(L, L128)) continue;
+    const TSpread E = Spread(L);
+    const __m256i D0 = Load(D), D1 = Load(D + 32), D2 = Load(D + 64);
+    Store(D, ShadeLevels(D0, E.E0));
+    Store(D + 32, ShadeLevels(D1, E.E1));
+    Store(D + 64, ShadeLevels(D2, E.E2));
+  }
+  Scalar::WhiteAlpha(D, V + i, N - i);
+}
+
+template <bool Full>
+QUOREL_AVX2 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR,
+                                uint8_t Power) {
+  alignas(32) uint8_t Pattern[96];
+  for (int j = 0; j < 96; ++j) Pattern[j] = BGR[j % 3];
+  const __m256i C0 = Load(Pattern), C1 = Load(Pattern + 32), C2 = Load(Pattern + 64);
+  const __m256i Q = _mm256_set1_epi16(Power);
+  const __m256i Zero = _mm256_setzero_si256(), Ones = _mm256_set1_epi8(-1);
+  size_t i = 0;
+  for (; i + 32 <= N; i += 32, D += 96) {
+    const __m256i L = Load(V + i);
+    if (AllEqual(L, Zero)) continue;
+    if (Full && AllEqual(L, Ones)) {
+      Store(D, C0);
+      Store(D + 32, C1);
+      Store(D + 64, C2);
+      continue;
+    }
+    const TSpread E = Spread(L);
+    const __m256i D0 = Load(D), D1 = Load(D + 32), D2 = Load(D + 64);
+    Store(D, Mix65536Bytes<Full>(D0, C0, E.E0, Q));
+    Store(D + 32, Mix65536Bytes<Full>(D1, C1, E.E1, Q));
+    Store(D + 64, Mix65536Bytes<Full>(D2, C2, E.E2, Q));
+  }
+  Scalar::ColorAlpha(D, V + i, N - i, BGR, Power);
+}
+
+QUOREL_AVX2 void ColorAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR,
+                                uint8_t Power) {
+  if (Power == 0) return; // weight 0 everywhere
+  if (Power == 255)
+    ColorAlphaLoop<true>(D, V, N, BGR, Power);
+  else
+    ColorAlphaLoop<false>(D, V, N, BGR, Power);
+}
+
+QUOREL_AVX2 void ColorAvx2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette,
+                           uint8_t Power) {
+  if (Power == 0) return;
+  const __m256i W = _mm256_set1_epi16(static_cast<short>(Power << 8));
+  const bool FromC = Power >= 128;
+  alignas(32) uint8_t Colors[104];
+  size_t i = 0;
+  for (; i + 32 <= N; i += 32, D += 96) {
+    GatherColors(I + i, Palette, Colors);
+    const __m256i D0 = Load(D), D1 = Load(D + 32), D2 = Load(D + 64);
+    Store(D, Mix256Bytes(D0, Load(Colors), W, FromC));
+    Store(D + 32, Mix256Bytes(D1, Load(Colors + 32), W, FromC));
+    Store(D + 64, Mix256Bytes(D2, Load(Colors + 64), W, FromC));
+  }
+  Scalar::Color(D, I + i, N - i, Palette, Power);
+}
+
+template <bool Full>
+QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
+                                const uint8_t* Palette, uint8_t Power) {
+  const __m256i Q = _mm256_set1_epi16(Power);
+  const __m256i Zero = _mm256_setzero_si256(), Ones = _mm256_set1_epi8(-1);
+  alignas(32) uint8_t Colors[104];
+  size_t i = 0;
+  for (; i + 32 <= N; i += 32, D += 96) {
+    const __m256i L = Load(A + i);
+    if (AllEqual(L, Zero)) continue;
+    GatherColors(I + i, Palette, Colors);
+    const __m256i C0 = Load(Colors), C1 = Load(Colors + 32), C2 = Load(Colors + 64);
+    if (Full && AllEqual(L, Ones)) {
+      Store(D, C0);
+      Store(D + 32, C1);
+      Store(D + 64, C2);
+      continue;
+    }
+    const TSpread E = Spread(L);
+    const __m256i D0 = Load(D), D1 = Load(D + 32), D2 = Load(D + 64);
+    Store(D, Mix65536Bytes<Full>(D0, C0, E.E0, Q));
+    Store(D + 32, Mix65536Bytes<Full>(D1, C1, E.E1, Q));
+    Store(D + 64, Mix65536Bytes<Full>(D2, C2, E.E2, Q));
+  }
+  Scalar::AlphaColor(D, I + i, A + i, N - i, Palette, Power);
+}
+
+QUOREL_AVX2 void AlphaColorAvx2(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
+                                const uint8_t* Palette, uint8_t Power) {
+  if (Power == 0) return;
+  if (Power == 255)
+    AlphaColorLoop<true>(D, I, A, N, Palette, Power);
+  else
+    AlphaColorLoop<false>(D, I, A, N, Palette, Power);
+}
+
+} // namespace
+
+const TBlendRows* Avx2Rows() {
+  static const TBlendRows Rows{"avx2",         ShadeBytesAvx2, WhiteAlphaAvx2,
+                               ColorAlphaAvx2, ColorAvx2,      AlphaColorAvx2};
+  static const bool Supported = __builtin_cpu_supports("avx2");
+  return Supported ? &Rows : nullptr;
+}
+
+} // namespace Channels::Blend
+
+#else
+
+namespace Channels::Blend {
+const TBlendRows* Avx2Rows() {
+  return nullptr;
+}
+} // namespace Channels::Blend
+
+#endif

@@ -1,0 +1,140 @@
+#include "channels/BlendKernels.h"
+
+#include "channels/BlendFormulas.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace Channels::Blend {
+
+namespace Scalar {
+
+void ShadeBytes(uint8_t* P, size_t N, uint8_t Level) {
+  for (size_t i = 0; i < N; ++i) P[i] = Shade(P[i], Level);
+}
+
+void WhiteAlpha(uint8_t* D, const uint8_t* V, size_t N) {
+  for (size_t i = 0; i < N; ++i, D += 3) {
+    const uint8_t v = V[i];
+    if (v == 127) continue;
+    D[0] = Shade(D[0], v);
+    D[1] = Shade(D[1], v);
+    D[2] = Shade(D[2], v);
+  }
+}
+
+void ColorAlpha(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR, uint8_t Power) {
+  for (size_t i = 0; i < N; ++i, D += 3) {
+    const uint8_t v = V[i];
+    if (v == 255 && Power == 255) {
+      std::memcpy(D, BGR, 3);
+      continue;
+    }
+    D[0] = Mix65536(BGR[0], D[0], v, Power);
+    D[1] = Mix65536(BGR[1], D[1], v, Power);
+    D[2] = Mix65536(BGR[2], D[2], v, Power);
+  }
+}
+
+void Color(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette, uint8_t Power) {
+  for (size_t i = 0; i < N; ++i, D += 3) {
+    const uint8_t* C = Palette + 4 * I[i];
+    D[0] = Mix256(C[0], D[0], Power);
+    D[1] = Mix256(C[1], D[1], Power);
+    D[2] = Mix256(C[2], D[2], Power);
+  }
+}
+
+void AlphaColor(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N, const uint8_t* Palette,
+                uint8_t Power) {
+  for (size_t i = 0; i < N; ++i, D += 3) {
+    const uint8_t* C = Palette + 4 * I[i];
+    const uint8_t a = A[i];
+    if (a == 255 && Power == 255) {
+      std::memcpy(D, C, 3);
+      continue;
+    }
+    D[0] = Mix65536(C[0], D[0], a, Power);
+    D[1] = Mix65536(C[1], D[1], a, Power);
+    D[2] = Mix65536(C[2], D[2], a, Power);
+  }
+}
+
+} // namespace Scalar
+
+const TBlendRows& ScalarRows() {
+  static const TBlendRows Rows{"scalar",           Scalar::ShadeBytes, Scalar::WhiteAlpha,
+                               Scalar::ColorAlpha, Scalar::Color,      Scalar::AlphaColor};
+  return Rows;
+}
+
+const TBlendRows* RowsFor(TBlendPath Path) {
+  switch (Path) {
+  case TBlendPath::Scalar:
+    return &ScalarRows();
+  case TBlendPath::Sse2:
+    return Sse2Rows();
+  case TBlendPath::Avx2:
+    return Avx2Rows();
+  }
+  return nullptr;
+}
+
+std::vector<TBlendPath> AvailablePaths() {
+  std::vector<TBlendPath> Paths;
+  for (TBlendPath P : {TBlendPath::Scalar, TBlendPath::Sse2, TBlendPath::Avx2})
+    if (RowsFor(P)) Paths.push_back(P);
+  return Paths;
+}
+
+namespace {
+
+bool SimdDisabledByEnvironment() {
+  const char* V = std::getenv("QUOREL_NO_SIMD");
+  return V && *V && std::strcmp(V, "0") != 0;
+}
+
+TBlendPath DefaultPath() {
+  // Read once: a blend must not change its bytes halfway through a run because someone
+  // touched the environment.
+  static const TBlendPath Path = [] {
+    if (SimdDisabledByEnvironment()) return TBlendPath::Scalar;
+    if (Avx2Rows()) return TBlendPath::Avx2;
+    if (Sse2Rows()) return TBlendPath::Sse2;
+    return TBlendPath::Scalar;
+  }();
+  return Path;
+}
+
+// -1 when no override is set, else the TBlendPath value.
+std::atomic<int> OverridePath{-1};
+
+} // namespace
+
+TBlendPath ActivePath() {
+  const int O = OverridePath.load(std::memory_order_relaxed);
+  return O < 0 ? DefaultPath() : static_cast<TBlendPath>(O);
+}
+
+const TBlendRows& Rows() {
+  return *RowsFor(ActivePath());
+}
+
+void SetBlendPath(std::optional<TBlendPath> Path) {
+  if (Path && !RowsFor(*Path)) throw std::invalid_argument("blend path not available here");
+  OverridePath.store(Path ? static_cast<int>(*Path) : -1, std::memory_order_relaxed);
+}
+
+TBlendPathOverride::TBlendPathOverride(TBlendPath Path) {
+  const int O = OverridePath.load(std::memory_order_relaxed);
+  if (O >= 0) FPrevious = static_cast<TBlendPath>(O);
+  SetBlendPath(Path);
+}
+
+TBlendPathOverride::~TBlendPathOverride() {
+  SetBlendPath(FPrevious);
+}
+
+} // namespace Channels::Blend

@@ -1,0 +1,77 @@
+#pragma once
+// Row kernels of the blending operations, in a scalar form that is the reference and in
+// vector forms that must give the same bytes. The rectangle walks (BlendSurface.h) call
+// whichever table is active.
+//
+// Choosing the table: the vector forms are used when the processor has them, unless the
+// environment variable QUOREL_NO_SIMD is set to anything but "" or "0" when the first
+// blend runs; SetBlendPath overrides both, for tests that compare the forms.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Channels::Blend {
+
+enum class TBlendPath : uint8_t { Scalar, Sse2, Avx2 };
+
+// Pixels are 3 bytes (blue, green, red); a run of N pixels is 3 * N bytes. The channel
+// bytes of a run are N consecutive bytes. Runs may start at any address.
+struct TBlendRows {
+  const char* Name;
+  // N bytes, each through Shade at one Level.
+  void (*ShadeBytes)(uint8_t* P, size_t N, uint8_t Level);
+  // Each pixel through Shade at its level V; level 127 leaves the pixel as it is.
+  void (*WhiteAlpha)(uint8_t* D, const uint8_t* V, size_t N);
+  // Colour BGR (blue, green, red) over each pixel with weight V * Power / 65536, copied
+  // outright where V and Power are both 255.
+  void (*ColorAlpha)(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR, uint8_t Power);
+  // Palette entry (blue, green, red, unused) of each index over its pixel with weight
+  // Power / 256.
+  void (*Color)(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette, uint8_t Power);
+  // Palette entry of each index over its pixel with weight A * Power / 65536, copied
+  // outright where A and Power are both 255.
+  void (*AlphaColor)(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
+                     const uint8_t* Palette, uint8_t Power);
+};
+
+[[nodiscard]] const TBlendRows& ScalarRows();
+// nullptr when this build or this processor cannot run them.
+[[nodiscard]] const TBlendRows* Sse2Rows();
+[[nodiscard]] const TBlendRows* Avx2Rows();
+
+[[nodiscard]] const TBlendRows* RowsFor(TBlendPath Path);
+// The paths this processor can run, scalar first.
+[[nodiscard]] std::vector<TBlendPath> AvailablePaths();
+
+// The table the blending operations use now.
+[[nodiscard]] const TBlendRows& Rows();
+[[nodiscard]] TBlendPath ActivePath();
+// Forces a path (it must be available, else std::invalid_argument); std::nullopt goes
+// back to the choice made from the processor and QUOREL_NO_SIMD.
+void SetBlendPath(std::optional<TBlendPath> Path);
+
+// Restores the previous choice when it goes out of scope; for tests.
+class TBlendPathOverride {
+public:
+  [[nodiscard]] explicit TBlendPathOverride(TBlendPath Path);
+  ~TBlendPathOverride();
+  TBlendPathOverride(const TBlendPathOverride&) = delete;
+  TBlendPathOverride& operator=(const TBlendPathOverride&) = delete;
+
+private:
+  std::optional<TBlendPath> FPrevious;
+};
+
+namespace Scalar {
+// The reference kernels, also the tails of the vector ones.
+void ShadeBytes(uint8_t* P, size_t N, uint8_t Level);
+void WhiteAlpha(uint8_t* D, const uint8_t* V, size_t N);
+void ColorAlpha(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR, uint8_t Power);
+void Color(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette, uint8_t Power);
+void AlphaColor(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N, const uint8_t* Palette,
+                uint8_t Power);
+} // namespace Scalar
+
+} // namespace Channels::Blend
