@@ -25,6 +25,7 @@ uint32_t AddObject(std::shared_ptr<TGdiObject> Object) {
   // rate; running out is a programming error, not something to wrap around from.
   if (T.LastId == UINT32_MAX) throw EOutOfResources("Out of system resources");
   uint32_t Id = ++T.LastId;
+  Object->Handle = Id;
   T.Objects.emplace(Id, std::move(Object));
   return Id;
 }

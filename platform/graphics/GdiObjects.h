@@ -26,6 +26,8 @@ public:
   int32_t SelectCount = 0;
   // Stock objects live for the process; deleting them is a harmless no-op.
   bool Stock = false;
+  // The id the table gave it; 0 until it is entered (and for objects never entered).
+  uint32_t Handle = 0;
 
 private:
   TObjectKind FKind;

@@ -1,0 +1,32 @@
+#include "platform/graphics/PixelSurface.h"
+
+#include "platform/classes/SysUtils.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Platform {
+
+void TPixelBuffer::TFree::operator()(uint8_t* P) const {
+  std::free(P);
+}
+
+TPixelBuffer::TPixelBuffer(TPixelFormat Format, int32_t Width, int32_t Height, bool BottomUp) {
+  if (Width < 0 || Height < 0) throw EInvalidOperation("Negative pixel buffer size");
+  const int64_t Stride = Format == TPixelFormat::pfBGR24 ? RowBytes24(Width) : int64_t{4} * Width;
+  const int64_t Bytes = Stride * Height;
+  if (Stride > INT32_MAX || Bytes > MaxBytes) throw EInvalidOperation("Pixel buffer too large");
+  FSurface = {Format, Width, Height, static_cast<int32_t>(Stride), BottomUp, nullptr};
+  if (Bytes == 0) return;
+  // aligned_alloc wants a multiple of the alignment.
+  const size_t Rounded = (static_cast<size_t>(Bytes) + 63) & ~size_t{63};
+  auto* Mem = static_cast<uint8_t*>(std::aligned_alloc(64, Rounded));
+  if (!Mem) throw EOutOfMemory();
+  std::memset(Mem, 0, Rounded);
+  FMemory.reset(Mem);
+  FSurface.Bits = Mem;
+  FByteSize = Bytes;
+}
+
+} // namespace Platform
