@@ -1,0 +1,121 @@
+#include "TextFixture.h"
+
+#include "platform/graphics/text/FontFace.h"
+#include "platform/graphics/text/Utf8.h"
+
+#include <algorithm>
+
+using namespace TextTest;
+
+// Light hinting puts the stem of 'l' on whole rows (ascender to baseline), and leaves
+// its sideways position to the outline: the same two columns in every row.
+TEST(Render, CoverageOfASmallGlyphIsExact) {
+  auto face = Pinned(-13);
+  TCoverage cov;
+  RenderLine(*face, 20, 30, "l", cov.Sink());
+  std::string expected;
+  for (int row = 0; row < 15; ++row)
+    expected += row >= 2 && row <= 11 ? "   0 200 100   0\n" : "   0   0   0   0\n";
+  EXPECT_EQ(cov.Text(TRect(20, 30, 24, 45)), expected);
+  EXPECT_EQ(TextWidth(*face, "l"), 4);
+}
+
+// The strips a long line is rendered in must not show: the line is exactly its glyphs,
+// each at its pen position, with overlapping ink added up.
+TEST(Render, ALineIsTheSumOfItsGlyphs) {
+  struct Case {
+    TFontSpec Spec;
+    const char* Text;
+  } cases[] = {
+      {{"DejaVu Sans", -13}, "The quick brown fox jumps over the lazy dog. "},
+      {{"DejaVu Math TeX Gyre", -31, true, true}, "fffff////VAVAVAWAWA"}, // slanted glyphs overlap
+      {{"DejaVu Sans", -40, false, false, true, true}, "Wide text over many strips, underlined. "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    auto face = GetFace(c.Spec);
+    std::string text;
+    while (TextWidth(*face, text) < 1600) text += c.Text; // several 512-pixel strips
+
+    TCoverage line;
+    RenderLine(*face, -7, 5, text, line.Sink());
+
+    auto plain = face->Spec();
+    plain.Underline = plain.StrikeOut = false;
+    auto glyphs = GetFace(plain);
+    std::map<std::pair<int32_t, int32_t>, int> sum;
+    int32_t pen = -7;
+    for (char ch : text) {
+      TCoverage one;
+      RenderLine(*glyphs, pen, 5, std::string(1, ch), one.Sink());
+      for (const auto& [yx, v] : one.Pixels()) sum[yx] = std::min(255, sum[yx] + v);
+      pen += TextWidth(*glyphs, std::string(1, ch));
+    }
+    const auto fill = [&](TFontFace::TRows Rows) {
+      for (int32_t y = Rows.Top; y < Rows.Top + Rows.Height; ++y)
+        for (int32_t x = -7; x < pen; ++x) sum[{5 + y, x}] = 255;
+    };
+    if (c.Spec.Underline) fill(face->UnderlineRows());
+    if (c.Spec.StrikeOut) fill(face->StrikeOutRows());
+    EXPECT_EQ(line.Pixels(), sum);
+  }
+}
+
+TEST(Render, SingleByteCharactersDrawAsTheirUtf8Forms) {
+  auto face = Pinned(-13);
+  const auto same = [&](const char* A, const char* B) {
+    TCoverage a, b;
+    RenderLine(*face, 0, 0, A, a.Sink());
+    RenderLine(*face, 0, 0, B, b.Sink());
+    EXPECT_EQ(a.Pixels(), b.Pixels()) << A << " / " << B;
+    EXPECT_EQ(TextWidth(*face, A), TextWidth(*face, B));
+  };
+  same("caf\xE9", "caf\xC3\xA9");
+  same("\x80", "\xE2\x82\xAC");
+  // Control characters draw nothing and take a space's room.
+  same("a\tb", "a b");
+  same("a\r\nb", "a  b");
+}
+
+TEST(Render, ACharacterTheFaceLacksDrawsTheMissingGlyphBox) {
+  auto face = Pinned(-13);
+  TCoverage cov;
+  RenderLine(*face, 0, 0, "\xE4\xB8\x80", cov.Sink()); // a CJK ideograph DejaVu does not have
+  EXPECT_FALSE(cov.Pixels().empty());
+  EXPECT_GT(TextWidth(*face, "\xE4\xB8\x80"), 0);
+}
+
+TEST(Render, TheGlyphCacheStaysBounded) {
+  auto face = Pinned(-20);
+  std::string text; // every character DejaVu Sans has up to U+2FFF: several thousand glyphs
+  for (char32_t c = 0x20; c < 0x3000; ++c) text += EncodeUtf8(std::u32string(1, c));
+  TCoverage first;
+  RenderLine(*face, 0, 0, text, first.Sink());
+  EXPECT_LE(face->Cache().Count(), TGlyphCache::MaxGlyphs);
+  EXPECT_LE(face->Cache().Bytes(), TGlyphCache::MaxBytes);
+  // Glyphs rendered again after their eviction come out the same.
+  TCoverage again;
+  RenderLine(*face, 0, 0, text, again.Sink());
+  EXPECT_EQ(first.Pixels(), again.Pixels());
+
+  // A huge size keeps at least the glyph in use.
+  auto huge = Pinned(-MaxPixelHeight);
+  TCoverage big;
+  RenderLine(*huge, 0, 0, "MW", big.Sink());
+  EXPECT_GE(huge->Cache().Count(), 1u);
+  EXPECT_GT(big.Extent().Height(), 1000);
+}
+
+TEST(Render, EmptyAndBlankTextsReportNoSpans) {
+  auto face = Pinned(-13);
+  int calls = 0;
+  const TCoverageSink count = [&](int32_t, int32_t, int32_t, const uint8_t*) { ++calls; };
+  RenderLine(*face, 0, 0, "", count);
+  RenderLine(*face, 0, 0, "   ", count);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(TextWidth(*face, ""), 0);
+  // Underlined blanks still draw the underline, as wide as the blanks.
+  TCoverage cov;
+  RenderLine(*Pinned(-13, true), 3, 0, "   ", cov.Sink());
+  EXPECT_EQ(cov.Extent(), TRect(3, 13, 3 + TextWidth(*face, "   "), 14));
+}
