@@ -1,0 +1,273 @@
+// The blending operations at 1920 x 1080 and 256 x 256, each path (scalar, SSE2, AVX2),
+// with uniform random levels and with a realistic mask (mostly 0 and 255, soft edges),
+// beside memcpy of the same 24-bit surface and pixman's OVER of a solid colour through
+// an a8 mask into r8g8b8 and x8r8g8b8. After the usual output a table gives each
+// median as a multiple of the memcpy median of the same size from the same run.
+
+#include "channels/Align.h"
+#include "channels/BlendKernels.h"
+#include "channels/BlendSurface.h"
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Channels;
+using namespace Channels::Blend;
+
+namespace {
+
+int64_t Align4(int64_t N) {
+  return (N + 3) & ~int64_t{3};
+}
+
+enum class TMask { Random, Realistic };
+
+// One size's worth of inputs, made once and shared by every benchmark of that size.
+struct TFixture {
+  int32_t W, H;
+  std::vector<uint8_t> Surface, Copy;        // 24-bit rows
+  std::vector<uint8_t> RandomLevels, Shapes; // 8-bit rows
+  std::vector<uint8_t> Indexes;              // 8-bit rows, random palette indexes
+  std::vector<uint8_t> Palette;              // 256 BGR0 entries
+  std::vector<uint8_t> Frame3x3;
+
+  TFixture(int32_t AW, int32_t AH) : W(AW), H(AH) {
+    std::mt19937 Rng(1234);
+    auto Byte = [&] { return static_cast<uint8_t>(Rng() >> 24); };
+    Surface.resize(Align4(3 * W) * H);
+    for (auto& B : Surface) B = Byte();
+    Copy = Surface;
+    const int64_t CR = Align4(W);
+    RandomLevels.resize(CR * H);
+    Indexes.resize(CR * H);
+    for (auto& B : RandomLevels) B = Byte();
+    for (auto& B : Indexes) B = Byte();
+    // Discs on a grid, with a six-pixel ramp at their rims: about half the pixels 255,
+    // most of the rest 0, a few percent in between - a mask as a designer draws one.
+    Shapes.resize(CR * H);
+    const double Cell = std::max(32, std::min(W, H) / 4), Radius = Cell * 0.42;
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x) {
+        const double CX = (std::floor(x / Cell) + 0.5) * Cell,
+                     CY = (std::floor(y / Cell) + 0.5) * Cell;
+        const double D = std::hypot(x - CX, y - CY);
+        const double V = std::clamp((Radius - D) / 6.0, 0.0, 1.0);
+        Shapes[(H - 1 - y) * CR + x] = static_cast<uint8_t>(std::lround(V * 255));
+      }
+    Palette.resize(1024);
+    for (auto& B : Palette) B = Byte();
+    Frame3x3 = {40, 200, 60, 0, 90, 20, 0, 0, 250, 180, 30, 0}; // 3 rows of Align4(3) bytes
+  }
+
+  TSurfaceBits Bits() { return {Surface.data(), W, H, Align4(3 * W)}; }
+  TChannelBits Levels(TMask M) const {
+    return {(M == TMask::Random ? RandomLevels : Shapes).data(), W, H, Align4(W)};
+  }
+  TChannelBits IndexBits() const { return {Indexes.data(), W, H, Align4(W)}; }
+};
+
+TFixture& Fixture(int32_t W, int32_t H) {
+  static std::map<std::pair<int, int>, std::unique_ptr<TFixture>> All;
+  auto& F = All[{W, H}];
+  if (!F) F = std::make_unique<TFixture>(W, H);
+  return *F;
+}
+
+const Platform::TRect Everything{0, 0, INT32_MAX, INT32_MAX};
+
+void Finish(benchmark::State& S, const TFixture& F) {
+  S.SetBytesProcessed(S.iterations() * static_cast<int64_t>(F.Surface.size()));
+}
+
+void Register(const std::string& Name, std::function<void(benchmark::State&)> Fn) {
+  benchmark::RegisterBenchmark(Name.c_str(), [Fn](benchmark::State& S) { Fn(S); })
+      ->Unit(benchmark::kMicrosecond)
+      ->ComputeStatistics(
+          "min", [](const std::vector<double>& V) { return *std::min_element(V.begin(), V.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& V) {
+        return *std::max_element(V.begin(), V.end());
+      });
+}
+
+// Runs Body with the path forced, so each path is measured on its own.
+template <class TBody> auto OnPath(TBlendPath Path, TBody Body) {
+  return [Path, Body](benchmark::State& S) {
+    TBlendPathOverride Use(Path);
+    Body(S);
+  };
+}
+
+void RegisterSize(int32_t W, int32_t H) {
+  const std::string Size = std::to_string(W) + "x" + std::to_string(H);
+  Register("memcpy/" + Size, [W, H](benchmark::State& S) {
+    TFixture& F = Fixture(W, H);
+    for (auto _ : S) {
+      std::memcpy(F.Copy.data(), F.Surface.data(), F.Surface.size());
+      benchmark::ClobberMemory();
+    }
+    Finish(S, F);
+  });
+
+  for (TMask M : {TMask::Random, TMask::Realistic}) {
+    const std::string Kind = M == TMask::Random ? "random" : "realistic";
+    for (pixman_format_code_t Format : {PIXMAN_r8g8b8, PIXMAN_x8r8g8b8}) {
+      const std::string Fmt = Format == PIXMAN_r8g8b8 ? "r8g8b8" : "x8r8g8b8";
+      Register("pixman_over_a8/" + Kind + "/" + Size + "/" + Fmt, [W, H, M,
+                                                                   Format](benchmark::State& S) {
+        TFixture& F = Fixture(W, H);
+        const int Bpp = Format == PIXMAN_r8g8b8 ? 3 : 4;
+        std::vector<uint32_t> Dest(Align4(Bpp * W) * H / 4 + 1);
+        std::memset(Dest.data(), 0x55, Dest.size() * 4);
+        pixman_image_t* D = pixman_image_create_bits(Format, W, H, Dest.data(), Align4(Bpp * W));
+        pixman_image_t* Mask = pixman_image_create_bits(
+            PIXMAN_a8, W, H, reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(F.Levels(M).Bits)),
+            Align4(W));
+        const pixman_color_t Red{0xFFFF, 0x2000, 0x1000, 0xFFFF};
+        pixman_image_t* Solid = pixman_image_create_solid_fill(&Red);
+        for (auto _ : S) {
+          pixman_image_composite32(PIXMAN_OP_OVER, Solid, Mask, D, 0, 0, 0, 0, 0, 0, W, H);
+          benchmark::ClobberMemory();
+        }
+        pixman_image_unref(Solid);
+        pixman_image_unref(Mask);
+        pixman_image_unref(D);
+        Finish(S, F);
+      });
+    }
+  }
+
+  for (TBlendPath Path : AvailablePaths()) {
+    const std::string P = RowsFor(Path)->Name;
+    for (TMask M : {TMask::Random, TMask::Realistic}) {
+      const std::string Kind = M == TMask::Random ? "random" : "realistic";
+      Register("ColorAlphaChannel/" + Kind + "/" + Size + "/" + P,
+               OnPath(Path, [W, H, M](benchmark::State& S) {
+                 TFixture& F = Fixture(W, H);
+                 for (auto _ : S)
+                   ColorAlpha(F.Bits(), Everything, {0, 0}, {30, 60, 250}, F.Levels(M), 255);
+                 Finish(S, F);
+               }));
+      Register("WhiteAlphaChannel/" + Kind + "/" + Size + "/" + P,
+               OnPath(Path, [W, H, M](benchmark::State& S) {
+                 TFixture& F = Fixture(W, H);
+                 for (auto _ : S) WhiteAlpha(F.Bits(), Everything, {0, 0}, F.Levels(M));
+                 Finish(S, F);
+               }));
+      Register("AlphaColorChannel/" + Kind + "/" + Size + "/" + P,
+               OnPath(Path, [W, H, M](benchmark::State& S) {
+                 TFixture& F = Fixture(W, H);
+                 for (auto _ : S)
+                   AlphaColor(F.Bits(), Everything, {0, 0}, F.IndexBits(), F.Palette.data(),
+                              F.Levels(M), 255);
+                 Finish(S, F);
+               }));
+    }
+    Register("ColorChannel/random/" + Size + "/" + P, OnPath(Path, [W, H](benchmark::State& S) {
+               TFixture& F = Fixture(W, H);
+               for (auto _ : S)
+                 Color(F.Bits(), Everything, {0, 0}, F.IndexBits(), F.Palette.data(), 200);
+               Finish(S, F);
+             }));
+    Register("Luminosity/" + Size + "/" + P, OnPath(Path, [W, H](benchmark::State& S) {
+               TFixture& F = Fixture(W, H);
+               int8_t Delta = 40;
+               for (auto _ : S) {
+                 ShadeAll(F.Bits(), Delta);
+                 Delta = static_cast<int8_t>(-Delta); // keep the surface from saturating
+               }
+               Finish(S, F);
+             }));
+    Register("AlphaChannelAlign_aFrame3x3/" + Size + "/" + P,
+             OnPath(Path, [W, H](benchmark::State& S) {
+               TFixture& F = Fixture(W, H);
+               const TChannelBits Mask{F.Frame3x3.data(), 3, 3, 4};
+               const Platform::TRect All{0, 0, W, H};
+               for (auto _ : S) AlignBlend(F.Bits(), All, All, std::nullopt, Mask, aFrame);
+               Finish(S, F);
+             }));
+  }
+}
+
+// Prints the usual report, then each benchmark's median (or single time) against the
+// memcpy of its size.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    for (const Run& R : Runs) {
+      if (R.error_occurred) continue;
+      auto& E = FEntries[R.run_name.str()];
+      if (E.Order == 0) E.Order = ++FCount;
+      const double T = R.GetAdjustedRealTime();
+      if (R.run_type == Run::RT_Iteration) {
+        E.Single = T;
+      } else if (R.aggregate_name == "median") {
+        E.Median = T;
+      } else if (R.aggregate_name == "min") {
+        E.Min = T;
+      } else if (R.aggregate_name == "max") {
+        E.Max = T;
+      } else if (R.aggregate_name == "cv") {
+        E.Cv = R.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(Runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::vector<std::pair<std::string, TEntry>> Sorted(FEntries.begin(), FEntries.end());
+    std::sort(Sorted.begin(), Sorted.end(),
+              [](auto& A, auto& B) { return A.second.Order < B.second.Order; });
+    std::printf("\n%-52s %10s %10s %10s %7s %9s\n", "benchmark", "median us", "min us", "max us",
+                "cv %", "x memcpy");
+    for (auto& [Name, E] : Sorted) {
+      const double T = E.Median > 0 ? E.Median : E.Single;
+      const double Base = MemcpyOf(Name);
+      std::printf("%-52s %10.1f %10.1f %10.1f %7.2f %9.2f\n", Name.c_str(), T, E.Min, E.Max,
+                  E.Cv * 100, Base > 0 ? T / Base : 0.0);
+    }
+  }
+
+private:
+  struct TEntry {
+    int Order = 0;
+    double Single = 0, Median = 0, Min = 0, Max = 0, Cv = 0;
+  };
+
+  double MemcpyOf(const std::string& Name) const {
+    for (const char* Size : {"1920x1080", "256x256"})
+      if (Name.find(Size) != std::string::npos) {
+        auto It = FEntries.find(std::string("memcpy/") + Size);
+        if (It == FEntries.end()) return 0;
+        return It->second.Median > 0 ? It->second.Median : It->second.Single;
+      }
+    return 0;
+  }
+
+  std::map<std::string, TEntry> FEntries;
+  int FCount = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  RegisterSize(1920, 1080);
+  RegisterSize(256, 256);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchmark::Shutdown();
+  return 0;
+}
