@@ -19,7 +19,7 @@ class TBitmapObject : public TGdiObject {
 public:
   static constexpr TObjectKind ObjectKind = TObjectKind::Bitmap;
   TBitmapObject(int32_t Width, int32_t Height, bool BottomUp)
-      : TGdiObject(ObjectKind), Buffer(TPixelFormat::pfBGR24, Width, Height, BottomUp) {}
+      : TGdiObject(ObjectKind), Buffer(TSurfaceFormat::sfBGR24, Width, Height, BottomUp) {}
   TPixelBuffer Buffer;
   // The memory DC it is selected into; a bitmap sits in one DC at a time.
   uint32_t SelectedInto = 0;

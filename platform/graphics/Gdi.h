@@ -256,7 +256,7 @@ bool BitBlt(HDC Dest, int32_t X, int32_t Y, int32_t W, int32_t H, HDC Src, int32
 // A negative extent on one side mirrors the picture. SRCCOPY only.
 bool StretchBlt(HDC Dest, int32_t X, int32_t Y, int32_t W, int32_t H, HDC Src, int32_t XSrc,
                 int32_t YSrc, int32_t WSrc, int32_t HSrc, uint32_t Rop);
-// Draws SrcRect of any surface (pfARGB32 blended by its alpha) onto Dest (logical),
+// Draws SrcRect of any surface (sfARGB32 blended by its alpha) onto Dest (logical),
 // scaled as StretchBlt scales. For pictures that are not held in a bitmap.
 bool DrawSurface(HDC Dest, const TRect& DestRect, const TPixelSurface& Src, const TRect& SrcRect);
 

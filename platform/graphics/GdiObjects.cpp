@@ -67,7 +67,9 @@ bool DeleteObject(HGDIOBJ Object) {
   if (!Gdi::KindOf(Object.Id, Kind) || Kind == Gdi::TObjectKind::DC) return false;
   Gdi::TGdiObject* Found = Gdi::Find(Object.Id, Kind);
   if (Found->Stock) return true;
-  if (Found->SelectCount > 0) return false;
+  // A selected bitmap is the DC's pixels and stays. A selected brush or font dies with
+  // its handle; the DC keeps using the object until something else is selected.
+  if (Kind == Gdi::TObjectKind::Bitmap && Found->SelectCount > 0) return false;
   return Gdi::RemoveObject(Object.Id);
 }
 

@@ -66,8 +66,9 @@ using COLORREF = uint32_t;
 }
 
 // Deletes a bitmap, brush, font or region. Refused (false) for an unknown or dead handle
-// and for an object that is selected into a device context at the moment; a stock
-// object is left alone and reported as deleted.
+// and for a bitmap that is selected into a device context. A brush or font that is
+// selected loses its handle at once but serves its DC until the DC selects another; a
+// stock object is left alone and reported as deleted.
 bool DeleteObject(HGDIOBJ Object);
 
 } // namespace Platform

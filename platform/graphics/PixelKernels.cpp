@@ -5,18 +5,18 @@
 namespace Platform::Gdi {
 namespace {
 
-using enum TPixelFormat;
+using enum TSurfaceFormat;
 
 // Writes blue, green, red to a destination pixel; 32-bit destinations get 0 on top.
-inline void Put(uint8_t* D, TPixelFormat F, uint8_t B, uint8_t G, uint8_t R) {
+inline void Put(uint8_t* D, TSurfaceFormat F, uint8_t B, uint8_t G, uint8_t R) {
   D[0] = B;
   D[1] = G;
   D[2] = R;
-  if (F != pfBGR24) D[3] = 0;
+  if (F != sfBGR24) D[3] = 0;
 }
 
-inline void PutFrom(uint8_t* D, TPixelFormat DF, const uint8_t* S, TPixelFormat SF) {
-  if (SF == pfARGB32) {
+inline void PutFrom(uint8_t* D, TSurfaceFormat DF, const uint8_t* S, TSurfaceFormat SF) {
+  if (SF == sfARGB32) {
     const uint8_t A = S[3];
     if (A == 0) return;
     if (A == 255) return Put(D, DF, S[0], S[1], S[2]);
@@ -30,7 +30,7 @@ inline void PutFrom(uint8_t* D, TPixelFormat DF, const uint8_t* S, TPixelFormat 
 void FillBox(const TPixelSurface& Dst, const TRect& Box, COLORREF Color) {
   const uint8_t B = GetBValue(Color), G = GetGValue(Color), R = GetRValue(Color);
   const int32_t W = Box.Width();
-  if (Dst.Format == pfBGR24) {
+  if (Dst.Format == sfBGR24) {
     for (int32_t Y = Box.Top; Y < Box.Bottom; ++Y) {
       uint8_t* P = Dst.PixelAt(Box.Left, Y);
       for (int32_t X = 0; X < W; ++X, P += 3) {
@@ -52,7 +52,7 @@ void CopyBox(const TPixelSurface& Dst, const TRect& Box, const TPixelSurface& Sr
              int32_t SrcY) {
   const int32_t W = Box.Width();
   const int32_t DB = BytesPerPixel(Dst.Format), SB = BytesPerPixel(Src.Format);
-  const bool Straight = Dst.Format == Src.Format && Src.Format != pfARGB32;
+  const bool Straight = Dst.Format == Src.Format && Src.Format != sfARGB32;
   for (int32_t Y = 0; Y < Box.Height(); ++Y) {
     uint8_t* D = Dst.PixelAt(Box.Left, Box.Top + Y);
     const uint8_t* S = Src.PixelAt(SrcX, SrcY + Y);

@@ -17,11 +17,11 @@ namespace Platform::Gdi {
 }
 
 void FillBox(const TPixelSurface& Dst, const TRect& Box, COLORREF Color);
-// Box of Dst takes the pixels of Src from (SrcX, SrcY) on; pfARGB32 sources blend.
+// Box of Dst takes the pixels of Src from (SrcX, SrcY) on; sfARGB32 sources blend.
 void CopyBox(const TPixelSurface& Dst, const TRect& Box, const TPixelSurface& Src, int32_t SrcX,
              int32_t SrcY);
 // Pixel (x, y) of Box takes Src pixel (ColMap[x - Box.Left], RowMap[y - Box.Top]); a
-// negative entry leaves the pixel alone. pfARGB32 sources blend.
+// negative entry leaves the pixel alone. sfARGB32 sources blend.
 void StretchBox(const TPixelSurface& Dst, const TRect& Box, const TPixelSurface& Src,
                 const int32_t* ColMap, const int32_t* RowMap);
 // Composites Count coverage values in Color from (X, Y) to the right.

@@ -12,9 +12,9 @@ void TPixelBuffer::TFree::operator()(uint8_t* P) const {
   std::free(P);
 }
 
-TPixelBuffer::TPixelBuffer(TPixelFormat Format, int32_t Width, int32_t Height, bool BottomUp) {
+TPixelBuffer::TPixelBuffer(TSurfaceFormat Format, int32_t Width, int32_t Height, bool BottomUp) {
   if (Width < 0 || Height < 0) throw EInvalidOperation("Negative pixel buffer size");
-  const int64_t Stride = Format == TPixelFormat::pfBGR24 ? RowBytes24(Width) : int64_t{4} * Width;
+  const int64_t Stride = Format == TSurfaceFormat::sfBGR24 ? RowBytes24(Width) : int64_t{4} * Width;
   const int64_t Bytes = Stride * Height;
   if (Stride > INT32_MAX || Bytes > MaxBytes) throw EInvalidOperation("Pixel buffer too large");
   FSurface = {Format, Width, Height, static_cast<int32_t>(Stride), BottomUp, nullptr};

@@ -10,23 +10,23 @@
 
 namespace Platform {
 
-enum class TPixelFormat : uint8_t {
+enum class TSurfaceFormat : uint8_t {
   // Bytes blue, green, red; rows padded to a multiple of 4 bytes. DIB sections.
-  pfBGR24,
+  sfBGR24,
   // A 32-bit word 0x00RRGGBB a pixel (bytes blue, green, red, 0). Window framebuffers;
   // the drawing calls always write 0 into the top byte.
-  pfXRGB32,
+  sfXRGB32,
   // A 32-bit word 0xAARRGGBB a pixel with straight (not premultiplied) alpha. Only ever a
   // source: pictures with transparency are drawn from it, blended over the destination.
-  pfARGB32,
+  sfARGB32,
 };
 
-[[nodiscard]] constexpr int32_t BytesPerPixel(TPixelFormat F) {
-  return F == TPixelFormat::pfBGR24 ? 3 : 4;
+[[nodiscard]] constexpr int32_t BytesPerPixel(TSurfaceFormat F) {
+  return F == TSurfaceFormat::sfBGR24 ? 3 : 4;
 }
 
 struct TPixelSurface {
-  TPixelFormat Format = TPixelFormat::pfBGR24;
+  TSurfaceFormat Format = TSurfaceFormat::sfBGR24;
   int32_t Width = 0;
   int32_t Height = 0;
   int32_t Stride = 0;      // bytes from one row to the next in memory, > 0
@@ -47,7 +47,7 @@ struct TPixelSurface {
   // A window framebuffer: 0x00RRGGBB words, rows top-down, Stride in bytes.
   [[nodiscard]] static TPixelSurface XRGB32(void* Pixels, int32_t Width, int32_t Height,
                                             int32_t Stride) {
-    return {TPixelFormat::pfXRGB32, Width, Height, Stride, false, static_cast<uint8_t*>(Pixels)};
+    return {TSurfaceFormat::sfXRGB32, Width, Height, Stride, false, static_cast<uint8_t*>(Pixels)};
   }
 };
 
@@ -62,7 +62,7 @@ struct TPixelSurface {
 // memory: Bits is nullptr.
 class TPixelBuffer {
 public:
-  TPixelBuffer(TPixelFormat Format, int32_t Width, int32_t Height, bool BottomUp = false);
+  TPixelBuffer(TSurfaceFormat Format, int32_t Width, int32_t Height, bool BottomUp = false);
 
   [[nodiscard]] const TPixelSurface& Surface() const { return FSurface; }
   [[nodiscard]] int64_t ByteSize() const { return FByteSize; }

@@ -106,12 +106,13 @@ TEST(DeviceContextTest, ObjectsAreSelectedAndDeletedSafely) {
   EXPECT_TRUE(SurfaceOf(A.Bitmap));
 
   HBRUSH Brush = CreateSolidBrush(Red);
-  HBRUSH Previous = SelectObject(Other, Brush);
+  HBRUSH Previous = SelectObject(A.DC, Brush);
   EXPECT_EQ(Previous, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  EXPECT_FALSE(DeleteObject(Brush));
-  EXPECT_EQ(SelectObject(Other, Previous), Brush);
-  EXPECT_TRUE(DeleteObject(Brush));
+  EXPECT_TRUE(DeleteObject(Brush)) << "a selected brush loses its handle";
   EXPECT_FALSE(SelectObject(Other, Brush)) << "a dead handle selects nothing";
+  EXPECT_TRUE(BitBlt(A.DC, 0, 0, 2, 2, HDC(), 0, 0, PATCOPY));
+  EXPECT_EQ(A.Pixels(), std::vector<std::string>({"rr", "rr"})) << "but serves its DC";
+  EXPECT_EQ(SelectObject(A.DC, Previous), Brush);
   EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH))) << "stock objects stay";
   EXPECT_TRUE(SelectObject(Other, HBRUSH(GetStockObject(WHITE_BRUSH))));
 
@@ -373,7 +374,7 @@ TEST(BlitTest, StretchTakesThePixelUnderEachCentre) {
 TEST(BlitTest, DrawSurfaceBlendsStraightAlpha) {
   // One row of four pixels, alpha 0, 128, 255 and 51 over a white destination.
   std::vector<uint8_t> Px = {0, 0, 255, 0, 0, 0, 255, 128, 0, 0, 255, 255, 255, 0, 0, 51};
-  TPixelSurface Src{TPixelFormat::pfARGB32, 4, 1, 16, false, Px.data()};
+  TPixelSurface Src{TSurfaceFormat::sfARGB32, 4, 1, 16, false, Px.data()};
   TDibDC D(4, 1);
   D.Fill(White);
   EXPECT_TRUE(DrawSurface(D.DC, TRect(0, 0, 4, 1), Src, TRect(0, 0, 4, 1)));
