@@ -157,8 +157,8 @@ void AlignBlend(const TSurfaceBits& S, const TRect& ClipRect, const TRect& Rect,
   // Tiles from A's top-left corner; those that miss the clip change nothing, so only the
   // ones that meet it are visited. The clip lies inside A, so the offsets are >= 0.
   const int64_t CW = Channel.Width, CH = Channel.Height;
-  const int64_t Columns = (int64_t{A.Width()} + CW - 1) / CW;
-  const int64_t TileRows = (int64_t{A.Height()} + CH - 1) / CH;
+  const int64_t Columns = (int64_t{A.Right} - A.Left + CW - 1) / CW;
+  const int64_t TileRows = (int64_t{A.Bottom} - A.Top + CH - 1) / CH;
   const int64_t I0 = (C.L - A.Left) / CW, I1 = std::min(Columns - 1, (C.R - 1 - A.Left) / CW);
   const int64_t J0 = (C.T - A.Top) / CH, J1 = std::min(TileRows - 1, (C.B - 1 - A.Top) / CH);
   for (int64_t j = J0; j <= J1; ++j)

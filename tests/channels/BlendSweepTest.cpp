@@ -1,0 +1,361 @@
+// Seeded random sweep: every vector path against the scalar path, byte for byte over the
+// whole buffer (guard bytes and row padding included), and the scalar path against a
+// per-pixel reference written straight from the placement rules. A failure prints the
+// seed; QUOREL_BLEND_SEED=<seed> replays it.
+
+#include "channels/BlendFormulas.h"
+#include "channels/BlendKernels.h"
+#include "channels/BlendSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
+using namespace Channels;
+using namespace Channels::Blend;
+using Platform::TPoint;
+using Platform::TRect;
+
+namespace {
+
+constexpr int64_t Guard = 48;
+
+uint64_t SweepSeed() {
+  static const uint64_t Seed = [] {
+    if (const char* S = std::getenv("QUOREL_BLEND_SEED"))
+      return static_cast<uint64_t>(std::strtoull(S, nullptr, 10));
+    return (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+  }();
+  return Seed;
+}
+
+struct TRng {
+  std::mt19937_64 G;
+  int In(int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(G); }
+  uint8_t Byte() { return static_cast<uint8_t>(G()); }
+  bool Chance(int Percent) { return In(0, 99) < Percent; }
+};
+
+// A block with guard bytes on both sides and a stride that need not be a multiple of 4.
+struct TBlock {
+  int32_t W = 0, H = 0;
+  int64_t Stride = 0;
+  int Bpp = 1;
+  std::vector<uint8_t> Data;
+
+  TBlock(TRng& R, int32_t AW, int32_t AH, int ABpp) : W(AW), H(AH), Bpp(ABpp) {
+    Stride = int64_t{W} * Bpp + R.In(0, 7);
+    Data.resize(Stride * H + 2 * Guard);
+    for (auto& B : Data) B = R.Byte();
+  }
+  uint8_t* Bits() { return Data.data() + Guard; }
+  const uint8_t* Bits() const { return Data.data() + Guard; }
+  uint8_t* Pixel(int32_t X, int32_t Y) { return Bits() + (H - 1 - Y) * Stride + X * Bpp; }
+  [[nodiscard]] uint8_t Level(int32_t X, int32_t Y) const {
+    return Bits()[(H - 1 - Y) * Stride + X];
+  }
+  TSurfaceBits Surface() { return {Bits(), W, H, Stride}; }
+  [[nodiscard]] TChannelBits Channel() const { return {Bits(), W, H, Stride}; }
+};
+
+// Levels in runs, so that whole vector blocks of 0, 255, 127 or 128 come up as often as
+// mixed ones.
+void FillLevels(TRng& R, TBlock& C) {
+  const uint8_t Specials[] = {0, 255, 127, 128};
+  for (int32_t y = 0; y < C.H; ++y) {
+    int32_t x = 0;
+    while (x < C.W) {
+      const int Run = R.In(1, 40);
+      const bool Flat = R.Chance(50);
+      const uint8_t V = Specials[R.In(0, 3)];
+      for (int i = 0; i < Run && x < C.W; ++i, ++x)
+        C.Pixel(x, y)[0] = Flat ? V : (R.Chance(10) ? Specials[R.In(0, 3)] : R.Byte());
+    }
+  }
+}
+
+uint8_t Power(TRng& R) {
+  const uint8_t Specials[] = {0, 1, 127, 128, 254, 255, 255, 255};
+  return R.Chance(50) ? Specials[R.In(0, 7)] : R.Byte();
+}
+
+// Around the surface: inside, across each edge, wholly outside, negative.
+TPoint Place(TRng& R, int32_t W, int32_t H, int32_t CW, int32_t CH) {
+  return {R.In(-CW - 4, W + 4), R.In(-CH - 4, H + 4)};
+}
+
+TRect AnyRect(TRng& R, int32_t W, int32_t H) {
+  if (R.Chance(25)) return {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  const int32_t L = R.In(-8, W + 8), T = R.In(-8, H + 8);
+  return {L, T, L + R.In(-2, W + 8), T + R.In(-2, H + 8)};
+}
+
+std::vector<uint8_t> RandomPalette(TRng& R) {
+  std::vector<uint8_t> P(1024);
+  for (auto& B : P) B = R.Byte();
+  return P;
+}
+
+bool Inside(const TRect& R, int64_t X, int64_t Y) {
+  return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
+
+// Runs Op once on the scalar path and once on each vector path, each on its own copy of
+// the surface, and checks every vector copy equals the scalar one. Returns the scalar
+// result for the reference check.
+TBlock Compare(const TBlock& Start, const std::function<void(TBlock&)>& Op) {
+  TBlock Want = Start;
+  {
+    TBlendPathOverride Use(TBlendPath::Scalar);
+    Op(Want);
+  }
+  for (TBlendPath P : AvailablePaths()) {
+    if (P == TBlendPath::Scalar) continue;
+    TBlock Got = Start;
+    TBlendPathOverride Use(P);
+    Op(Got);
+    for (size_t i = 0; i < Want.Data.size(); ++i)
+      if (Got.Data[i] != Want.Data[i]) {
+        ADD_FAILURE() << RowsFor(P)->Name << " differs from scalar at byte " << i - Guard
+                      << " of a " << Start.W << "x" << Start.H << " surface, stride "
+                      << Start.Stride << ": " << int(Got.Data[i]) << " vs " << int(Want.Data[i]);
+        break;
+      }
+  }
+  return Want;
+}
+
+// Per-pixel reference: Rule(surface pixel, x, y) for the pixels In selects, applied to a
+// copy of Start; bytes outside those pixels must be as they were.
+void ExpectReference(const TBlock& Start, const TBlock& Got,
+                     const std::function<bool(int32_t, int32_t)>& In,
+                     const std::function<void(uint8_t*, int32_t, int32_t)>& Rule) {
+  TBlock Want = Start;
+  for (int32_t y = 0; y < Want.H; ++y)
+    for (int32_t x = 0; x < Want.W; ++x)
+      if (In(x, y)) Rule(Want.Pixel(x, y), x, y);
+  EXPECT_TRUE(Want.Data == Got.Data) << "scalar result differs from the per-pixel reference";
+}
+
+class BlendSweep : public testing::Test {
+protected:
+  void SetUp() override {
+    R.G.seed(SweepSeed() ^ std::hash<std::string>{}(
+                               testing::UnitTest::GetInstance()->current_test_info()->name()));
+    RecordProperty("seed", std::to_string(SweepSeed()));
+  }
+  void TearDown() override {
+    if (HasFailure())
+      std::printf("replay with QUOREL_BLEND_SEED=%llu\n",
+                  static_cast<unsigned long long>(SweepSeed()));
+  }
+  TBlock Surface() { return TBlock(R, R.In(1, 70), R.In(1, 9), 3); }
+  TBlock Channel(int32_t W, int32_t H) {
+    TBlock C(R, W, H, 1);
+    FillLevels(R, C);
+    return C;
+  }
+  TBlock Channel() { return Channel(R.In(1, 70), R.In(1, 9)); }
+
+  static constexpr int Rounds = 1500;
+  TRng R;
+};
+
+} // namespace
+
+TEST_F(BlendSweep, ColorAlphaChannel) {
+  for (int n = 0; n < Rounds && !HasFailure(); ++n) {
+    const TBlock S = Surface(), C = Channel();
+    const TPoint P = Place(R, S.W, S.H, C.W, C.H);
+    const TRect Rect = AnyRect(R, S.W, S.H);
+    const TBGR Col{R.Byte(), R.Byte(), R.Byte()};
+    const uint8_t Q = Power(R);
+    const TBlock Got =
+        Compare(S, [&](TBlock& B) { ColorAlpha(B.Surface(), Rect, P, Col, C.Channel(), Q); });
+    ExpectReference(
+        S, Got,
+        [&](int32_t x, int32_t y) {
+          return Inside(Rect, x, y) && Inside({P.X, P.Y, P.X + C.W, P.Y + C.H}, x, y);
+        },
+        [&](uint8_t* D, int32_t x, int32_t y) {
+          const uint8_t v = C.Level(x - P.X, y - P.Y), BGR[3] = {Col.B, Col.G, Col.R};
+          for (int c = 0; c < 3; ++c)
+            D[c] = v == 255 && Q == 255 ? BGR[c] : Mix65536(BGR[c], D[c], v, Q);
+        });
+  }
+}
+
+TEST_F(BlendSweep, WhiteAlphaChannel) {
+  for (int n = 0; n < Rounds && !HasFailure(); ++n) {
+    const TBlock S = Surface(), C = Channel();
+    const TPoint P = Place(R, S.W, S.H, C.W, C.H);
+    const TRect Rect = AnyRect(R, S.W, S.H);
+    const TBlock Got =
+        Compare(S, [&](TBlock& B) { WhiteAlpha(B.Surface(), Rect, P, C.Channel()); });
+    ExpectReference(
+        S, Got,
+        [&](int32_t x, int32_t y) {
+          return Inside(Rect, x, y) && Inside({P.X, P.Y, P.X + C.W, P.Y + C.H}, x, y);
+        },
+        [&](uint8_t* D, int32_t x, int32_t y) {
+          const uint8_t v = C.Level(x - P.X, y - P.Y);
+          if (v != 127)
+            for (int c = 0; c < 3; ++c) D[c] = Shade(D[c], v);
+        });
+  }
+}
+
+TEST_F(BlendSweep, ColorChannel) {
+  for (int n = 0; n < Rounds && !HasFailure(); ++n) {
+    const TBlock S = Surface(), I = Channel();
+    const auto Pal = RandomPalette(R);
+    const TPoint P = Place(R, S.W, S.H, I.W, I.H);
+    const TRect Rect = AnyRect(R, S.W, S.H);
+    const uint8_t Q = Power(R);
+    const TBlock Got =
+        Compare(S, [&](TBlock& B) { Color(B.Surface(), Rect, P, I.Channel(), Pal.data(), Q); });
+    ExpectReference(
+        S, Got,
+        [&](int32_t x, int32_t y) {
+          return Inside(Rect, x, y) && Inside({P.X, P.Y, P.X + I.W, P.Y + I.H}, x, y);
+        },
+        [&](uint8_t* D, int32_t x, int32_t y) {
+          const uint8_t* E = &Pal[4 * I.Level(x - P.X, y - P.Y)];
+          for (int c = 0; c < 3; ++c) D[c] = Mix256(E[c], D[c], Q);
+        });
+  }
+}
+
+TEST_F(BlendSweep, AlphaColorChannel) {
+  for (int n = 0; n < Rounds && !HasFailure(); ++n) {
+    const TBlock S = Surface();
+    TBlock I(R, R.In(1, 70), R.In(1, 9), 1);
+    const TBlock A = Channel(I.W, I.H); // same size, its own stride
+    const auto Pal = RandomPalette(R);
+    const TPoint P = Place(R, S.W, S.H, I.W, I.H);
+    const TRect Rect = AnyRect(R, S.W, S.H);
+    const uint8_t Q = Power(R);
+    const TBlock Got = Compare(S, [&](TBlock& B) {
+      AlphaColor(B.Surface(), Rect, P, I.Channel(), Pal.data(), A.Channel(), Q);
+    });
+    ExpectReference(
+        S, Got,
+        [&](int32_t x, int32_t y) {
+          return Inside(Rect, x, y) && Inside({P.X, P.Y, P.X + I.W, P.Y + I.H}, x, y);
+        },
+        [&](uint8_t* D, int32_t x, int32_t y) {
+          const uint8_t* E = &Pal[4 * I.Level(x - P.X, y - P.Y)];
+          const uint8_t a = A.Level(x - P.X, y - P.Y);
+          for (int c = 0; c < 3; ++c)
+            D[c] = a == 255 && Q == 255 ? E[c] : Mix65536(E[c], D[c], a, Q);
+        });
+  }
+}
+
+TEST_F(BlendSweep, AlphaChannelFrame) {
+  for (int n = 0; n < Rounds && !HasFailure(); ++n) {
+    const TBlock S = Surface();
+    const TBlock C = Channel(R.In(1, 9), R.In(1, 7));
+    const int32_t FL = R.In(-12, S.W + 2), FT = R.In(-12, S.H + 2);
+    const TRect F{FL, FT, FL + R.In(C.W - 1, C.W + 60), FT + R.In(C.H - 1, C.H + 12)};
+    const TRect Clip = AnyRect(R, S.W, S.H);
+    const TBlock Got = Compare(S, [&](TBlock& B) { Frame(B.Surface(), Clip, F, C.Channel()); });
+    const int32_t AW = F.Width(), AH = F.Height(), HW = C.W / 2, HH = C.H / 2;
+    const bool Fits = AW >= C.W && AH >= C.H;
+    ExpectReference(
+        S, Got, [&](int32_t x, int32_t y) { return Fits && Inside(Clip, x, y) && Inside(F, x, y); },
+        [&](uint8_t* D, int32_t x, int32_t y) {
+          const int32_t u = x - F.Left, t = y - F.Top;
+          const int32_t Col = u < HW ? u : u < AW - HW ? HW : u - (AW - C.W);
+          const int32_t Row = t < HH ? t : t < AH - HH ? HH : t - (AH - C.H);
+          const uint8_t v = C.Level(Col, Row);
+          if (v != 127)
+            for (int c = 0; c < 3; ++c) D[c] = Shade(D[c], v);
+        });
+  }
+}
+
+TEST_F(BlendSweep, AlphaChannelAlign) {
+  for (int n = 0; n < Rounds && !HasFailure(); ++n) {
+    const TBlock S = Surface();
+    const TBlock C = Channel(R.In(1, 24), R.In(1, 7));
+    const TRect Rect = AnyRect(R, S.W, S.H), Clip = AnyRect(R, S.W, S.H);
+    const auto Align = static_cast<TAligns>(R.In(0, 18));
+    std::optional<TBGR> Col;
+    if (R.Chance(50)) Col = TBGR{R.Byte(), R.Byte(), R.Byte()};
+    const TBlock Got = Compare(
+        S, [&](TBlock& B) { AlignBlend(B.Surface(), Clip, Rect, Col, C.Channel(), Align); });
+    // Reference: the placement's pixels, each from the channel pixel that lands on it.
+    const TRect A = AlignRect(Rect, {C.W, C.H}, Align);
+    const int64_t AW = int64_t{A.Right} - A.Left, AH = int64_t{A.Bottom} - A.Top;
+    const int32_t HW = C.W / 2, HH = C.H / 2;
+    const bool Frames = IsFrameAlign(Align), Positional = IsPositionalAlign(Align);
+    ExpectReference(
+        S, Got,
+        [&](int32_t x, int32_t y) {
+          if (!Inside(Clip, x, y) || !Inside(A, x, y)) return false;
+          return !Frames || (AW >= C.W && AH >= C.H);
+        },
+        [&](uint8_t* D, int32_t x, int32_t y) {
+          const int64_t u = int64_t{x} - A.Left, t = int64_t{y} - A.Top;
+          uint8_t v;
+          if (Frames) {
+            v = C.Level(static_cast<int32_t>(u < HW        ? u
+                                             : u < AW - HW ? HW
+                                                           : u - (AW - C.W)),
+                        static_cast<int32_t>(t < HH        ? t
+                                             : t < AH - HH ? HH
+                                                           : t - (AH - C.H)));
+          } else {
+            if (Positional && (u >= C.W || t >= C.H)) return;
+            v = C.Level(static_cast<int32_t>(u % C.W), static_cast<int32_t>(t % C.H));
+          }
+          if (Frames || !Col) {
+            if (v != 127)
+              for (int c = 0; c < 3; ++c) D[c] = Shade(D[c], v);
+          } else {
+            const uint8_t BGR[3] = {Col->B, Col->G, Col->R};
+            for (int c = 0; c < 3; ++c) D[c] = v == 255 ? BGR[c] : Mix65536(BGR[c], D[c], v, 255);
+          }
+        });
+  }
+}
+
+TEST_F(BlendSweep, LuminosityWholeAndRect) {
+  for (int n = 0; n < Rounds && !HasFailure(); ++n) {
+    const TBlock S = Surface();
+    const auto Delta = static_cast<int8_t>(R.Chance(20) ? 0 : R.In(-128, 127));
+    const TRect Rect = AnyRect(R, S.W, S.H);
+    const TBlock Got = Compare(S, [&](TBlock& B) { ShadeRect(B.Surface(), Rect, Delta); });
+    ExpectReference(
+        S, Got, [&](int32_t x, int32_t y) { return Inside(Rect, x, y); },
+        [&](uint8_t* D, int32_t, int32_t) {
+          for (int c = 0; c < 3; ++c) D[c] = Shade(D[c], static_cast<uint8_t>(Delta + 128));
+        });
+
+    // The whole-surface form treats the block as one run, padding included.
+    const TBlock All = Compare(S, [&](TBlock& B) { ShadeAll(B.Surface(), Delta); });
+    TBlock Want = S;
+    for (int64_t i = 0; i < S.Stride * S.H; ++i)
+      Want.Bits()[i] = Shade(Want.Bits()[i], static_cast<uint8_t>(Delta + 128));
+    EXPECT_TRUE(Want.Data == All.Data);
+  }
+}
+
+TEST(BlendPaths, OverrideAndRestore) {
+  const TBlendPath Before = ActivePath();
+  {
+    TBlendPathOverride Use(TBlendPath::Scalar);
+    EXPECT_EQ(ActivePath(), TBlendPath::Scalar);
+    EXPECT_EQ(&Rows(), &ScalarRows());
+  }
+  EXPECT_EQ(ActivePath(), Before);
+  EXPECT_EQ(AvailablePaths().front(), TBlendPath::Scalar);
+  for (TBlendPath P : {TBlendPath::Sse2, TBlendPath::Avx2})
+    if (!RowsFor(P)) {
+      EXPECT_THROW(SetBlendPath(P), std::invalid_argument);
+    }
+}
