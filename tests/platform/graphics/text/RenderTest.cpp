@@ -20,44 +20,59 @@ TEST(Render, CoverageOfASmallGlyphIsExact) {
   EXPECT_EQ(TextWidth(*face, "l"), 4);
 }
 
+namespace {
+
+// Each glyph on its own at its pen position, added up, plus the face's full rows.
+std::map<std::pair<int32_t, int32_t>, int> GlyphByGlyph(const TFontFace& Face, int32_t X, int32_t Y,
+                                                        const std::string& Text) {
+  auto plain = Face.Spec();
+  plain.Underline = plain.StrikeOut = false;
+  auto glyphs = GetFace(plain);
+  std::map<std::pair<int32_t, int32_t>, int> sum;
+  int32_t pen = X;
+  for (char ch : Text) {
+    TCoverage one;
+    RenderLine(*glyphs, pen, Y, std::string(1, ch), one.Sink());
+    for (const auto& [yx, v] : one.Pixels()) sum[yx] = std::min(255, sum[yx] + v);
+    pen += TextWidth(*glyphs, std::string(1, ch));
+  }
+  const auto fill = [&](TFontFace::TRows Rows) {
+    for (int32_t y = Rows.Top; y < Rows.Top + Rows.Height; ++y)
+      for (int32_t x = X; x < pen; ++x) sum[{Y + y, x}] = 255;
+  };
+  if (Face.Spec().Underline) fill(Face.UnderlineRows());
+  if (Face.Spec().StrikeOut) fill(Face.StrikeOutRows());
+  return sum;
+}
+
+} // namespace
+
 // The strips a long line is rendered in must not show: the line is exactly its glyphs,
 // each at its pen position, with overlapping ink added up.
 TEST(Render, ALineIsTheSumOfItsGlyphs) {
   struct Case {
     TFontSpec Spec;
-    const char* Text;
-  } cases[] = {
+    std::string Text;
+  };
+  std::vector<Case> cases = {
       {{"DejaVu Sans", -13}, "The quick brown fox jumps over the lazy dog. "},
       {{"DejaVu Math TeX Gyre", -31, true, true}, "fffff////VAVAVAWAWA"}, // slanted glyphs overlap
       {{"DejaVu Sans", -40, false, false, true, true}, "Wide text over many strips, underlined. "},
   };
+  // A slanted 'j' reaches 5 pixels left of its pen: with each number of leading f's
+  // another j starts near a strip's first column and must still reach back into the strip
+  // before.
+  for (int n = 0; n <= 10; ++n)
+    cases.push_back(
+        {{"DejaVu Math TeX Gyre", -31, true, true}, std::string(n, 'f') + std::string(60, 'j')});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     auto face = GetFace(c.Spec);
     std::string text;
     while (TextWidth(*face, text) < 1600) text += c.Text; // several 512-pixel strips
-
     TCoverage line;
     RenderLine(*face, -7, 5, text, line.Sink());
-
-    auto plain = face->Spec();
-    plain.Underline = plain.StrikeOut = false;
-    auto glyphs = GetFace(plain);
-    std::map<std::pair<int32_t, int32_t>, int> sum;
-    int32_t pen = -7;
-    for (char ch : text) {
-      TCoverage one;
-      RenderLine(*glyphs, pen, 5, std::string(1, ch), one.Sink());
-      for (const auto& [yx, v] : one.Pixels()) sum[yx] = std::min(255, sum[yx] + v);
-      pen += TextWidth(*glyphs, std::string(1, ch));
-    }
-    const auto fill = [&](TFontFace::TRows Rows) {
-      for (int32_t y = Rows.Top; y < Rows.Top + Rows.Height; ++y)
-        for (int32_t x = -7; x < pen; ++x) sum[{5 + y, x}] = 255;
-    };
-    if (c.Spec.Underline) fill(face->UnderlineRows());
-    if (c.Spec.StrikeOut) fill(face->StrikeOutRows());
-    EXPECT_EQ(line.Pixels(), sum);
+    EXPECT_EQ(line.Pixels(), GlyphByGlyph(*face, -7, 5, text));
   }
 }
 
