@@ -18,10 +18,14 @@ private:
 };
 
 // Derives a named exception class that adds nothing but its type.
+// Base may be qualified (Platform::Exception): the alias keeps the inherited
+// constructors nameable.
 #define PLATFORM_EXCEPTION(Name, Base)                                                             \
   class Name : public Base {                                                                       \
+    using BaseType = Base;                                                                         \
+                                                                                                   \
   public:                                                                                          \
-    using Base::Base;                                                                              \
+    using BaseType::BaseType;                                                                      \
   }
 
 PLATFORM_EXCEPTION(EAbstractError, Exception);
