@@ -121,7 +121,7 @@ TFontFace::TFontFace(const TFaceSource& Source, const TFontSpec& Spec)
     // FreeType gives the centre of the underline stroke, below the baseline when negative.
     FUnderline.Height = std::max(1, Scale(FFace->underline_thickness));
     const int32_t centre =
-        FFace->underline_position != 0 ? Scale(-FFace->underline_position) : ppem / 10;
+        FFace->underline_position != 0 ? Scale(-FFace->underline_position) : FInfo.PixelsPerEm / 10;
     FUnderline.Top = FMetrics.Ascent + centre - FUnderline.Height / 2;
     FUnderline.Top = std::max(0, std::min(FUnderline.Top, FMetrics.Height - FUnderline.Height));
 

@@ -8,8 +8,8 @@
 // - Text is UTF-8. A byte that does not start a valid UTF-8 sequence stands for itself as
 //   a Windows-1252 character (Latin-1 plus the printable 0x80..0x9F block: 0x80 is the
 //   euro sign), so captions stored as single bytes by form files still show.
-// - Control characters (below 0x20, and 0x7F) draw nothing and advance like a space;
-//   characters the face has no glyph for draw the face's missing-glyph box.
+// - Control characters (below U+0020, and U+007F..U+009F) draw nothing and advance like
+//   a space; characters the face has no glyph for draw the face's missing-glyph box.
 // - Glyphs are grey-scale anti-aliased with light hinting (vertical snapping only): stems
 //   and baselines are crisp, shapes keep their widths. Advances are whole pixels; there
 //   is no kerning, so the width of a text is the sum of its characters' advances.

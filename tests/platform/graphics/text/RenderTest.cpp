@@ -54,17 +54,23 @@ TEST(Render, ALineIsTheSumOfItsGlyphs) {
     TFontSpec Spec;
     std::string Text;
   };
-  std::vector<Case> cases = {
-      {{"DejaVu Sans", -13}, "The quick brown fox jumps over the lazy dog. "},
-      {{"DejaVu Math TeX Gyre", -31, true, true}, "fffff////VAVAVAWAWA"}, // slanted glyphs overlap
-      {{"DejaVu Sans", -40, false, false, true, true}, "Wide text over many strips, underlined. "},
-  };
+  // Filled one by one: GCC 12 takes the braced face requests for uninitialised strings.
+  std::vector<Case> cases(3);
+  cases[0].Spec = {"DejaVu Sans", -13};
+  cases[0].Text = "The quick brown fox jumps over the lazy dog. ";
+  cases[1].Spec = {"DejaVu Math TeX Gyre", -31, true, true}; // slanted glyphs overlap
+  cases[1].Text = "fffff////VAVAVAWAWA";
+  cases[2].Spec = {"DejaVu Sans", -40, false, false, true, true};
+  cases[2].Text = "Wide text over many strips, underlined. ";
   // A slanted 'j' reaches 5 pixels left of its pen: with each number of leading f's
   // another j starts near a strip's first column and must still reach back into the strip
   // before.
-  for (int n = 0; n <= 10; ++n)
-    cases.push_back(
-        {{"DejaVu Math TeX Gyre", -31, true, true}, std::string(n, 'f') + std::string(60, 'j')});
+  for (int n = 0; n <= 10; ++n) {
+    Case c;
+    c.Spec = cases[1].Spec;
+    c.Text = std::string(n, 'f') + std::string(60, 'j');
+    cases.push_back(c);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     auto face = GetFace(c.Spec);
