@@ -142,6 +142,8 @@ void TComponent::SetState(TComponentStateItem S, bool On) {
 }
 
 void TComponent::SetLoading(bool Value) { SetState(csLoading, Value); }
+void TComponent::SetReading(bool Value) { SetState(csReading, Value); }
+void TComponent::SetWriting(bool Value) { SetState(csWriting, Value); }
 void TComponent::SetAncestor(bool Value) { SetState(csAncestor, Value); }
 void TComponent::SetInline(bool Value) { SetState(csInline, Value); }
 

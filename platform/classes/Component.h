@@ -81,8 +81,10 @@ public:
   virtual void SetParentComponent(TComponent* Value) {}
   [[nodiscard]] virtual TComponent* GetParentComponent() const { return nullptr; }
 
-  // The persistence reader brackets loading with these.
+  // The persistence reader brackets loading with these (and the writer writing).
   void SetLoading(bool Value);
+  void SetReading(bool Value);
+  void SetWriting(bool Value);
   void SetAncestor(bool Value);
   void SetInline(bool Value);
 

@@ -1,0 +1,494 @@
+#include "platform/classes/Filer.h"
+
+#include "platform/classes/ClassRegistry.h"
+
+#include <algorithm>
+#include <any>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Platform {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& Reason, const TFormPos& P) {
+  throw EParserError(Reason, P.Line, P.Column);
+}
+
+std::string Lower(std::string S) {
+  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return S;
+}
+
+std::vector<std::string> SplitPath(const std::string& Path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t dot; (dot = Path.find('.', start)) != std::string::npos; start = dot + 1)
+    parts.push_back(Path.substr(start, dot - start));
+  parts.push_back(Path.substr(start));
+  return parts;
+}
+
+int IndexOfName(const std::vector<std::string>& Names, const std::string& Name) {
+  for (size_t i = 0; i < Names.size(); ++i)
+    if (SameIdent(Names[i], Name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool ClassNamed(TClass C, const std::string& Name) {
+  for (; C; C = C->Parent)
+    if (SameIdent(C->Name, Name)) return true;
+  return false;
+}
+
+// The integer a value stands for in an ordinal property, or a positioned error.
+int64_t OrdinalOf(const TPropInfo& P, const TFormValue& V, const std::string& Path) {
+  switch (P.Kind) {
+  case tkBoolean:
+    if (V.Kind == fvIdent && SameIdent(V.Text, "True")) return 1;
+    if (V.Kind == fvIdent && SameIdent(V.Text, "False")) return 0;
+    Fail("True or False expected for property " + Path, V.Pos);
+  case tkEnumeration: {
+    if (V.Kind != fvIdent) Fail("Identifier expected for property " + Path, V.Pos);
+    int i = IndexOfName(P.Names, V.Text);
+    if (i < P.MinValue || i > P.MaxValue)
+      Fail("Invalid value " + V.Text + " for property " + Path, V.Pos);
+    return i;
+  }
+  case tkSet: {
+    if (V.Kind != fvSet) Fail("Set expected for property " + Path, V.Pos);
+    uint64_t bits = 0;
+    for (const std::string& item : V.Items) {
+      int i = IndexOfName(P.Names, item);
+      if (i < 0 || i >= 64) Fail("Invalid set element " + item + " for property " + Path, V.Pos);
+      bits |= uint64_t{1} << i;
+    }
+    return static_cast<int64_t>(bits);
+  }
+  default:
+    break;
+  }
+  int64_t n = 0;
+  if (V.Kind == fvInteger) {
+    n = V.Integer;
+  } else if (V.Kind == fvIdent) {
+    const TIntegerIdents* idents = P.IdentType.empty() ? nullptr : FindIntegerIdents(P.IdentType);
+    std::optional<int64_t> found;
+    if (idents && idents->FromIdent) found = idents->FromIdent(V.Text);
+    if (!found) Fail("Unknown identifier " + V.Text + " for property " + Path, V.Pos);
+    n = *found;
+  } else {
+    Fail("Integer expected for property " + Path, V.Pos);
+  }
+  if (n < P.MinValue || n > P.MaxValue)
+    Fail("Value " + std::to_string(n) + " out of range for property " + Path + " (" +
+             std::to_string(P.MinValue) + ".." + std::to_string(P.MaxValue) + ")",
+         V.Pos);
+  return n;
+}
+
+} // namespace
+
+struct TReader::TLoad {
+  // A property a component offers to the form: published (Prop set) or defined.
+  struct TEntry {
+    std::string Key; // lower-case path
+    const TPropInfo* Prop = nullptr;
+    bool Binary = false;
+  };
+  // What the check found for one value of the file, ready to apply.
+  struct TPrepared {
+    const TPropInfo* Prop = nullptr;
+    int64_t Ord = 0;
+    std::any Handler;
+    TComponent* Ref = nullptr;
+    bool Applied = false;
+  };
+  struct TNode {
+    const TFormObject* Form = nullptr;
+    TComponent* Component = nullptr;
+    std::vector<TPrepared> Values; // by index of Form->Properties
+    std::unordered_map<std::string, size_t> ByKey;
+  };
+  struct TFieldBinding {
+    const TFieldInfo* Field;
+    TComponent* Old;
+  };
+  struct TSavedState {
+    TComponent* Component;
+    bool Loading;
+    bool Reading;
+  };
+  struct TFixup {
+    TObject* Obj;
+    const TPropInfo* Prop;
+    TComponent* Target;
+  };
+
+  std::vector<TNode> Nodes; // pre-order, root first
+  std::vector<TComponent*> Created;
+  std::vector<TFieldBinding> Fields;
+  std::vector<TSavedState> States;
+  std::vector<TFixup> Fixups;
+  bool RootCreated = false;
+  std::string OldRootName;
+
+  bool Collecting = false;
+  std::vector<TEntry>* Entries = nullptr;
+  TNode* Current = nullptr;
+  std::string Prefix;
+  const TFormValue* Value = nullptr;
+  std::string ValuePath;
+};
+
+TReader::TReader(const TFormObject& Form) : FForm(Form) {}
+TReader::~TReader() = default;
+
+TClass TReader::FindComponentClass(const std::string& Name) const {
+  if (FRoot)
+    for (const TFieldInfo& f : GetPropTable(*FRoot).Fields)
+      if (SameIdent(f.Class->Name, Name)) return f.Class;
+  return GetClass(Name);
+}
+
+namespace {
+
+void CheckCreatable(TClass C, const std::string& Name, const TFormPos& Pos) {
+  if (!C) Fail("Class " + Name + " not found", Pos);
+  if (!C->InheritsFrom(TComponent::StaticClass()))
+    Fail("Class " + Name + " is not a component class", Pos);
+  if (!C->Factory) Fail("Cannot create an instance of abstract class " + Name, Pos);
+}
+
+// The name a root takes: the form's, made unique among the components of the root's
+// owner the way a second instance of a form is named (Form1_1, Form1_2 ...).
+std::string UniqueRootName(TComponent* Root, const std::string& Name) {
+  TComponent* owner = Root->Owner();
+  auto taken = [&](const std::string& N) {
+    TComponent* c = owner ? owner->FindComponent(N) : nullptr;
+    return c && c != Root;
+  };
+  if (!taken(Name)) return Name;
+  for (int i = 1;; ++i)
+    if (std::string n = Name + "_" + std::to_string(i); !taken(n)) return n;
+}
+
+} // namespace
+
+TComponent* TReader::ReadRootComponent(TComponent* Root) {
+  FLoad = std::make_unique<TLoad>();
+  TLoad& L = *FLoad;
+  FRoot = nullptr;
+  FAncestor = nullptr;
+  if (Root) L.OldRootName = Root->Name();
+
+  // Walks the properties a persistent object offers, published order first, then its
+  // DefineProperties; in collecting mode it lists them, otherwise it applies the values.
+  std::function<void(TPersistent*, const std::string&, int)> walk;
+  auto onPublished = [&](TPersistent* Obj, const TPropInfo& P, const std::string& Path) {
+    if (L.Collecting) {
+      L.Entries->push_back({Lower(Path), &P, false});
+      return;
+    }
+    auto it = L.Current->ByKey.find(Lower(Path));
+    if (it == L.Current->ByKey.end()) return;
+    TLoad::TPrepared& v = L.Current->Values[it->second];
+    if (v.Applied || v.Prop != &P) return;
+    v.Applied = true;
+    switch (P.Kind) {
+    case tkString:
+      P.SetStr(*Obj, L.Current->Form->Properties[it->second].Value.Text);
+      break;
+    case tkMethod:
+      P.SetHandler(*Obj, v.Handler);
+      break;
+    case tkComponent:
+      L.Fixups.push_back({Obj, &P, v.Ref});
+      break;
+    case tkClass:
+      break;
+    default:
+      P.SetOrd(*Obj, v.Ord);
+      break;
+    }
+  };
+  walk = [&](TPersistent* Obj, const std::string& Prefix, int Depth) {
+    for (const TPropInfo& p : GetPropTable(*Obj).Props) {
+      const std::string path = Prefix + p.Name;
+      if (p.Kind != tkClass) {
+        onPublished(Obj, p, path);
+        continue;
+      }
+      // Listed so that a value given to the object itself is refused by name.
+      if (L.Collecting) L.Entries->push_back({Lower(path), &p, false});
+      TPersistent* sub = p.GetObject(*Obj);
+      if (sub && Depth < MaxFormDepth) walk(sub, path + ".", Depth + 1);
+    }
+    std::string saved = L.Prefix;
+    L.Prefix = Prefix;
+    Obj->DefineProperties(this);
+    L.Prefix = saved;
+  };
+
+  try {
+    if (!Root) {
+      TClass c = GetClass(FForm.ClassName);
+      CheckCreatable(c, FForm.ClassName, FForm.Pos);
+      Root = static_cast<TComponent*>(c->Create(nullptr));
+      L.RootCreated = true;
+      L.Created.push_back(Root);
+    } else if (!ClassNamed(Root->ClassType(), FForm.ClassName)) {
+      Fail("A form of class " + FForm.ClassName + " cannot be read into a " + Root->ClassName(),
+           FForm.Pos);
+    }
+    FRoot = Root;
+    L.States.push_back({Root, Root->InState(csLoading), Root->InState(csReading)});
+    Root->SetLoading(true);
+    Root->SetReading(true);
+    if (!FForm.Name.empty()) {
+      if (!IsValidIdent(FForm.Name))
+        Fail("'" + FForm.Name + "' is not a valid component name", FForm.Pos);
+      Root->SetName(UniqueRootName(Root, FForm.Name));
+    }
+    L.Nodes.push_back({&FForm, Root, {}, {}});
+
+    // Stage 1: find or create every component, parents before their children.
+    const TPropTable& rootTable = GetPropTable(*Root);
+    std::function<void(const TFormObject&, TComponent*)> build = [&](const TFormObject& Form,
+                                                                     TComponent* Parent) {
+      for (const TFormObject& child : Form.Children) {
+        TComponent* owner = Parent->GetChildOwner();
+        if (!owner) owner = Root;
+        TComponent* c = nullptr;
+        if (child.Inherited) {
+          c = child.Name.empty() ? nullptr : owner->FindComponent(child.Name);
+          if (!c) Fail("Inherited component " + child.Name + " not found", child.Pos);
+          if (!ClassNamed(c->ClassType(), child.ClassName))
+            Fail("Inherited component " + child.Name + " is a " + c->ClassName() + ", not a " +
+                     child.ClassName,
+                 child.Pos);
+          L.States.push_back({c, c->InState(csLoading), c->InState(csReading)});
+          c->SetLoading(true);
+          c->SetReading(true);
+        } else {
+          TClass cls = FindComponentClass(child.ClassName);
+          CheckCreatable(cls, child.ClassName, child.Pos);
+          if (!child.Name.empty()) {
+            if (!IsValidIdent(child.Name))
+              Fail("'" + child.Name + "' is not a valid component name", child.Pos);
+            if (owner->FindComponent(child.Name))
+              Fail("A component named " + child.Name + " already exists", child.Pos);
+          }
+          c = static_cast<TComponent*>(cls->Create(owner));
+          L.Created.push_back(c);
+          c->SetLoading(true);
+          c->SetReading(true);
+          try {
+            c->SetName(child.Name);
+          } catch (const EComponentError& e) {
+            Fail(e.Message(), child.Pos);
+          }
+          c->SetParentComponent(Parent->GetChildParent());
+        }
+        if (c->Owner() == Root && !c->Name().empty())
+          if (const TFieldInfo* f = rootTable.FindField(c->Name())) {
+            if (!c->InheritsFrom(f->Class))
+              Fail("Component " + c->Name() + " is a " + c->ClassName() + " but field " + f->Name +
+                       " of " + Root->ClassName() + " holds a " + f->Class->Name,
+                   child.Pos);
+            L.Fields.push_back({f, f->Get(*Root)});
+            f->Set(*Root, c);
+          }
+        L.Nodes.push_back({&child, c, {}, {}});
+        build(child, c);
+      }
+    };
+    build(FForm, Root);
+
+    // Stage 2: check every value against the property it is meant for.
+    for (TLoad::TNode& node : L.Nodes) {
+      std::vector<TLoad::TEntry> entries;
+      L.Collecting = true;
+      L.Entries = &entries;
+      walk(node.Component, "", 0);
+      L.Collecting = false;
+      L.Entries = nullptr;
+      std::unordered_map<std::string, const TLoad::TEntry*> offered;
+      for (const TLoad::TEntry& e : entries) offered.emplace(e.Key, &e);
+
+      const auto& props = node.Form->Properties;
+      node.Values.resize(props.size());
+      for (size_t i = 0; i < props.size(); ++i) {
+        const TFormProperty& fp = props[i];
+        const TFormValue& v = fp.Value;
+        std::string key = Lower(fp.Path);
+        if (!node.ByKey.emplace(key, i).second)
+          Fail("Property " + fp.Path + " is given twice", fp.Pos);
+        auto it = offered.find(key);
+        if (it == offered.end()) Fail("Property " + fp.Path + " does not exist", fp.Pos);
+        const TLoad::TEntry& e = *it->second;
+        TLoad::TPrepared& out = node.Values[i];
+        if (!e.Prop) {
+          if (e.Binary && v.Kind != fvBinary)
+            Fail("Binary data expected for property " + fp.Path, v.Pos);
+          continue;
+        }
+        const TPropInfo& p = *e.Prop;
+        out.Prop = &p;
+        switch (p.Kind) {
+        case tkClass:
+          Fail("Property " + fp.Path + " is an object; give values to its own properties", fp.Pos);
+        case tkString:
+          if (v.Kind != fvString) Fail("String expected for property " + fp.Path, v.Pos);
+          break;
+        case tkMethod: {
+          if (v.Kind != fvIdent) Fail("Method name expected for event " + fp.Path, v.Pos);
+          if (SameIdent(v.Text, "nil")) break;
+          const TMethodInfo* m = rootTable.FindMethod(v.Text);
+          if (!m) Fail("Method " + v.Text + " not found in class " + Root->ClassName(), v.Pos);
+          if (m->Type != p.EventType)
+            Fail("Method " + v.Text + " does not fit event " + fp.Path, v.Pos);
+          out.Handler = m->Make(*Root);
+          break;
+        }
+        case tkComponent: {
+          if (v.Kind != fvIdent) Fail("Component name expected for property " + fp.Path, v.Pos);
+          if (SameIdent(v.Text, "nil")) break;
+          std::vector<std::string> parts = SplitPath(v.Text);
+          TComponent* c = Root->FindComponent(parts[0]);
+          if (!c && SameIdent(parts[0], Root->Name())) c = Root;
+          for (size_t k = 1; c && k < parts.size(); ++k) c = c->FindComponent(parts[k]);
+          if (!c) Fail("Unresolved reference to " + v.Text + " in property " + fp.Path, v.Pos);
+          if (!c->InheritsFrom(p.ValueClass))
+            Fail("Property " + fp.Path + " takes a " + p.ValueClass->Name + "; " + v.Text +
+                     " is a " + c->ClassName(),
+                 v.Pos);
+          out.Ref = c;
+          break;
+        }
+        default:
+          out.Ord = OrdinalOf(p, v, fp.Path);
+          break;
+        }
+      }
+    }
+
+    // Stage 3: apply, component by component, in published order.
+    for (TLoad::TNode& node : L.Nodes) {
+      L.Current = &node;
+      walk(node.Component, "", 0);
+      for (size_t i = 0; i < node.Values.size(); ++i)
+        if (!node.Values[i].Applied)
+          Fail("Property " + node.Form->Properties[i].Path + " does not exist",
+               node.Form->Properties[i].Pos);
+      L.Current = nullptr;
+    }
+
+    // Stage 4: references, now that every component has its values.
+    for (const TLoad::TFixup& f : L.Fixups) f.Prop->SetComponent(*f.Obj, f.Target);
+
+    // Stage 5.
+    for (TLoad::TNode& node : L.Nodes) {
+      node.Component->SetReading(false);
+      node.Component->Loaded();
+      node.Component->SetLoading(false);
+    }
+  } catch (...) {
+    for (auto it = L.Fields.rbegin(); it != L.Fields.rend(); ++it) it->Field->Set(*Root, it->Old);
+    std::unordered_set<TComponent*> created(L.Created.begin(), L.Created.end());
+    for (auto it = L.Created.rbegin(); it != L.Created.rend(); ++it)
+      if (!created.count((*it)->Owner())) delete *it;
+    if (!L.RootCreated) {
+      for (const TLoad::TSavedState& s : L.States) {
+        s.Component->SetLoading(s.Loading);
+        s.Component->SetReading(s.Reading);
+      }
+      try {
+        if (Root) Root->SetName(L.OldRootName);
+      } catch (const Exception&) {
+        // The name was valid before the read, and nothing the read made is left to clash.
+      }
+    }
+    FRoot = nullptr;
+    FLoad.reset();
+    throw;
+  }
+  FLoad.reset();
+  return Root;
+}
+
+void TReader::DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc, bool) {
+  if (!FLoad || !ReadData) return;
+  TLoad& L = *FLoad;
+  const std::string path = L.Prefix + Name;
+  if (L.Collecting) {
+    L.Entries->push_back({Lower(path), nullptr, false});
+    return;
+  }
+  if (!L.Current) return;
+  auto it = L.Current->ByKey.find(Lower(path));
+  if (it == L.Current->ByKey.end() || L.Current->Values[it->second].Applied) return;
+  L.Current->Values[it->second].Applied = true;
+  L.Value = &L.Current->Form->Properties[it->second].Value;
+  L.ValuePath = path;
+  try {
+    ReadData(*this);
+  } catch (...) {
+    L.Value = nullptr;
+    throw;
+  }
+  L.Value = nullptr;
+}
+
+void TReader::DefineBinaryProperty(const std::string& Name, TStreamProc ReadData, TStreamProc,
+                                   bool) {
+  if (!FLoad || !ReadData) return;
+  TLoad& L = *FLoad;
+  const std::string path = L.Prefix + Name;
+  if (L.Collecting) {
+    L.Entries->push_back({Lower(path), nullptr, true});
+    return;
+  }
+  if (!L.Current) return;
+  auto it = L.Current->ByKey.find(Lower(path));
+  if (it == L.Current->ByKey.end() || L.Current->Values[it->second].Applied) return;
+  L.Current->Values[it->second].Applied = true;
+  const std::vector<uint8_t>& bytes = L.Current->Form->Properties[it->second].Value.Bytes;
+  TMemoryStream data;
+  if (!bytes.empty()) data.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  data.SetPosition(0);
+  ReadData(data);
+}
+
+const TFormValue& TReader::Value() const {
+  if (!FLoad || !FLoad->Value) throw EReadError("No property is being read");
+  return *FLoad->Value;
+}
+
+int64_t TReader::ReadInteger() {
+  const TFormValue& v = Value();
+  if (v.Kind != fvInteger) Fail("Integer expected for property " + FLoad->ValuePath, v.Pos);
+  return v.Integer;
+}
+
+bool TReader::ReadBoolean() {
+  const TFormValue& v = Value();
+  if (v.Kind == fvIdent && SameIdent(v.Text, "True")) return true;
+  if (v.Kind == fvIdent && SameIdent(v.Text, "False")) return false;
+  Fail("True or False expected for property " + FLoad->ValuePath, v.Pos);
+}
+
+std::string TReader::ReadString() {
+  const TFormValue& v = Value();
+  if (v.Kind != fvString) Fail("String expected for property " + FLoad->ValuePath, v.Pos);
+  return v.Text;
+}
+
+std::string TReader::ReadIdent() {
+  const TFormValue& v = Value();
+  if (v.Kind != fvIdent) Fail("Identifier expected for property " + FLoad->ValuePath, v.Pos);
+  return v.Text;
+}
+
+} // namespace Platform
