@@ -123,6 +123,8 @@ public:
   // any other source (nil, another class, an inactive channel) leaves this channel
   // inactive without an error. Assigning a channel to itself changes nothing.
   void Assign(Platform::TPersistent* Source) override;
+  // The binary property "Data" of form files (channels/ChannelProperties.cpp).
+  void DefineProperties(Platform::TFiler* Filer) override;
 
   // 256 entries of blue, green, red, 0; exists while active, like Bits.
   [[nodiscard]] uint8_t* Palette() const { return FPalette; }
