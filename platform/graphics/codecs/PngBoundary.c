@@ -12,6 +12,7 @@
 
 struct QPngMessage {
   char Text[200];
+  char Warning[120];
 };
 
 struct QPngDecoder {
@@ -32,17 +33,22 @@ typedef struct QPngWriter {
   size_t Capacity;
 } QPngWriter;
 
+/* libpng often gives the detail in a warning just before a terse error ("Image width is
+   zero in IHDR", then "Invalid IHDR data"), so the last warning goes with the error. */
 static void OnError(png_structp Png, png_const_charp Text) {
   struct QPngMessage* M = (struct QPngMessage*)png_get_error_ptr(Png);
-  snprintf(M->Text, sizeof M->Text, "%s", Text);
+  if (M->Warning[0] != 0)
+    snprintf(M->Text, sizeof M->Text, "%s (%s)", Text, M->Warning);
+  else
+    snprintf(M->Text, sizeof M->Text, "%s", Text);
   png_longjmp(Png, 1);
 }
 
-/* Warnings are things libpng has already mended or skipped (a bad ancillary chunk, an
-   unknown profile); they change no pixel we return. */
+/* Otherwise warnings are things libpng has already mended or skipped (a bad ancillary
+   chunk, an unknown profile); they change no pixel we return, and nothing is printed. */
 static void OnWarning(png_structp Png, png_const_charp Text) {
-  (void)Png;
-  (void)Text;
+  struct QPngMessage* M = (struct QPngMessage*)png_get_error_ptr(Png);
+  snprintf(M->Warning, sizeof M->Warning, "%s", Text);
 }
 
 static void ReadData(png_structp Png, png_bytep Out, size_t Count) {
