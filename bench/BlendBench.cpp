@@ -199,8 +199,8 @@ void RegisterSize(int32_t W, int32_t H) {
   }
 }
 
-// Prints the usual report, then each benchmark's median (or single time) against the
-// memcpy of its size.
+// Prints the usual report, then each benchmark's median (or single time), its spread
+// ((max - min) / median over the repetitions) and its multiple of the memcpy of its size.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& Runs) override {
@@ -217,8 +217,6 @@ public:
         E.Min = T;
       } else if (R.aggregate_name == "max") {
         E.Max = T;
-      } else if (R.aggregate_name == "cv") {
-        E.Cv = R.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(Runs);
@@ -230,19 +228,19 @@ public:
     std::sort(Sorted.begin(), Sorted.end(),
               [](auto& A, auto& B) { return A.second.Order < B.second.Order; });
     std::printf("\n%-52s %10s %10s %10s %7s %9s\n", "benchmark", "median us", "min us", "max us",
-                "cv %", "x memcpy");
+                "spread%", "x memcpy");
     for (auto& [Name, E] : Sorted) {
       const double T = E.Median > 0 ? E.Median : E.Single;
       const double Base = MemcpyOf(Name);
       std::printf("%-52s %10.1f %10.1f %10.1f %7.2f %9.2f\n", Name.c_str(), T, E.Min, E.Max,
-                  E.Cv * 100, Base > 0 ? T / Base : 0.0);
+                  T > 0 && E.Max > 0 ? (E.Max - E.Min) / T * 100 : 0.0, Base > 0 ? T / Base : 0.0);
     }
   }
 
 private:
   struct TEntry {
     int Order = 0;
-    double Single = 0, Median = 0, Min = 0, Max = 0, Cv = 0;
+    double Single = 0, Median = 0, Min = 0, Max = 0;
   };
 
   double MemcpyOf(const std::string& Name) const {

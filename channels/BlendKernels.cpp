@@ -78,13 +78,15 @@ const TBlendRows* RowsFor(TBlendPath Path) {
     return Sse2Rows();
   case TBlendPath::Avx2:
     return Avx2Rows();
+  case TBlendPath::Avx512:
+    return Avx512Rows();
   }
   return nullptr;
 }
 
 std::vector<TBlendPath> AvailablePaths() {
   std::vector<TBlendPath> Paths;
-  for (TBlendPath P : {TBlendPath::Scalar, TBlendPath::Sse2, TBlendPath::Avx2})
+  for (TBlendPath P : {TBlendPath::Scalar, TBlendPath::Sse2, TBlendPath::Avx2, TBlendPath::Avx512})
     if (RowsFor(P)) Paths.push_back(P);
   return Paths;
 }
@@ -101,6 +103,7 @@ TBlendPath DefaultPath() {
   // touched the environment.
   static const TBlendPath Path = [] {
     if (SimdDisabledByEnvironment()) return TBlendPath::Scalar;
+    if (Avx512Rows()) return TBlendPath::Avx512;
     if (Avx2Rows()) return TBlendPath::Avx2;
     if (Sse2Rows()) return TBlendPath::Sse2;
     return TBlendPath::Scalar;

@@ -14,7 +14,7 @@
 
 namespace Channels::Blend {
 
-enum class TBlendPath : uint8_t { Scalar, Sse2, Avx2 };
+enum class TBlendPath : uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
 // Pixels are 3 bytes (blue, green, red); a run of N pixels is 3 * N bytes. The channel
 // bytes of a run are N consecutive bytes. Runs may start at any address.
@@ -40,6 +40,8 @@ struct TBlendRows {
 // nullptr when this build or this processor cannot run them.
 [[nodiscard]] const TBlendRows* Sse2Rows();
 [[nodiscard]] const TBlendRows* Avx2Rows();
+// AVX-512 with byte granularity (BW) and byte permutes (VBMI).
+[[nodiscard]] const TBlendRows* Avx512Rows();
 
 [[nodiscard]] const TBlendRows* RowsFor(TBlendPath Path);
 // The paths this processor can run, scalar first.
