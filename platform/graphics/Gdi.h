@@ -334,8 +334,9 @@ bool GetTextExtentPoint32A(HDC DC, const char* Text, int32_t Count, TSize& Size)
 bool GetTextMetricsA(HDC DC, TEXTMETRICA& Metrics);
 // Lays Text out in Rect (logical) by the DT_ flags of the text engine and draws it, clipped
 // to Rect unless DT_NOCLIP. With DT_CALCRECT it draws nothing and sets Rect to the text's
-// box (left and top kept). Returns the height of the text, or, with DT_VCENTER or
-// DT_BOTTOM, the distance from Rect.Top to the bottom of the text; 0 on failure.
+// box (left and top kept) and returns its height. Otherwise returns the height of the
+// text, or, for a single line with DT_VCENTER or DT_BOTTOM, the distance from Rect.Top
+// to the bottom of the text; 0 on failure.
 int32_t DrawTextA(HDC DC, const char* Text, int32_t Count, TRect& Rect, uint32_t Format);
 inline int32_t DrawText(HDC DC, const char* Text, int32_t Count, TRect& Rect, uint32_t Format) {
   return DrawTextA(DC, Text, Count, Rect, Format);

@@ -126,8 +126,9 @@ int32_t DrawTextA(HDC Handle, const char* Text, int32_t Count, TRect& Rect, uint
     Height = Layout.Lines.back().Y + LineHeight - Device.Top;
 
   if (Format & DT_CALCRECT) {
+    // Measuring places nothing, so the answer is the box's own height.
     Rect = DC->ToLogical(Layout.Bounds);
-    return Height;
+    return Layout.Bounds.Height();
   }
   const TRect* Limit = (Format & DT_NOCLIP) ? nullptr : &Device;
   const Text::TCoverageSink Sink = SinkFor(*DC, Limit);

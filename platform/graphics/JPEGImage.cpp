@@ -1,0 +1,90 @@
+#include "platform/graphics/JPEGImage.h"
+
+namespace Platform {
+
+PLATFORM_CLASS_IMPL(TJPEGImage, TGraphic, &NewObjectOf<TJPEGImage>)
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+int32_t TJPEGImage::Width() const {
+  return FBitmap ? FBitmap->Width() : (FFullWidth + Denominator() - 1) / Denominator();
+}
+
+int32_t TJPEGImage::Height() const {
+  return FBitmap ? FBitmap->Height() : (FFullHeight + Denominator() - 1) / Denominator();
+}
+
+void TJPEGImage::Assign(TPersistent* Source) {
+  if (!Source) {
+    if (FData.empty()) return;
+    FData.clear();
+    FFullWidth = FFullHeight = 0;
+    FBitmap.reset();
+    Changed(this);
+    return;
+  }
+  if (Source == this) return;
+  if (auto* J = As<TJPEGImage>(Source)) {
+    FData = J->FData;
+    FFullWidth = J->FFullWidth;
+    FFullHeight = J->FFullHeight;
+    FScale = J->FScale;
+    FQuality = J->FQuality;
+    FBitmap.reset();
+    Changed(this);
+    return;
+  }
+  if (auto* B = As<TBitmap>(Source)) {
+    std::vector<uint8_t> Data = Codecs::EncodeJpeg(B->ToImage(), FQuality);
+    FData = std::move(Data);
+    FFullWidth = B->Width();
+    FFullHeight = B->Height();
+    FBitmap.reset();
+    Changed(this);
+    return;
+  }
+  TGraphic::Assign(Source);
+}
+
+void TJPEGImage::SetScale(TJPEGScale Value) {
+  if (Value == FScale) return;
+  FScale = Value;
+  FBitmap.reset();
+  Changed(this);
+}
+
+void TJPEGImage::SetCompressionQuality(int32_t Value) {
+  FQuality = Value < 1 ? 1 : (Value > 100 ? 100 : Value);
+}
+
+void TJPEGImage::DIBNeeded() {
+  if (FBitmap || FData.empty()) return;
+  auto Bitmap = std::make_unique<TBitmap>();
+  Bitmap->LoadFromImage(Codecs::DecodeJpeg(FData, Denominator()));
+  FBitmap = std::move(Bitmap);
+}
+
+void TJPEGImage::LoadFromStream(TStream& Stream) {
+  std::vector<uint8_t> Data = ReadRest(Stream);
+  const Codecs::TJpegInfo Info = Codecs::ReadJpegInfo(Data);
+  auto Bitmap = std::make_unique<TBitmap>();
+  Bitmap->LoadFromImage(Codecs::DecodeJpeg(Data, Denominator()));
+  FData = std::move(Data);
+  FFullWidth = Info.Width;
+  FFullHeight = Info.Height;
+  FBitmap = std::move(Bitmap);
+  Changed(this);
+}
+
+void TJPEGImage::SaveToStream(TStream& Stream) {
+  if (FData.empty()) throw EInvalidGraphicOperation("Cannot save an empty JPEG image");
+  Stream.WriteBuffer(FData.data(), static_cast<int64_t>(FData.size()));
+}
+
+void TJPEGImage::Draw(TCanvas* Canvas, const TRect& Rect) {
+  DIBNeeded();
+  if (FBitmap) Canvas->StretchDraw(Rect, FBitmap.get());
+}
+
+} // namespace Platform
