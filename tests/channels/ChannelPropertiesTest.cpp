@@ -46,7 +46,9 @@ void ExpectSameChannel(const TChannel& A, const TChannel& B) {
   ASSERT_EQ(A.Active(), B.Active());
   if (!A.Active()) return;
   ASSERT_EQ(A.Size(), B.Size());
-  if (A.Mode() == cmColorChannel) EXPECT_EQ(std::memcmp(A.Palette(), B.Palette(), 1024), 0);
+  if (A.Mode() == cmColorChannel) {
+    EXPECT_EQ(std::memcmp(A.Palette(), B.Palette(), 1024), 0);
+  }
   EXPECT_EQ(std::memcmp(A.Bits(), B.Bits(), static_cast<size_t>(A.DataSize())), 0);
 }
 
@@ -127,8 +129,9 @@ TEST_P(ChannelAgainstAncestor, StoresDataExactlyWhenTheChannelsDiffer) {
   const std::string text = WriteComponentToText(&descendant, &ancestor);
   const std::string path = c.Glyph ? "Glyph.Data" : "Mask.Data";
   EXPECT_EQ(text.find(path) != std::string::npos, c.Stored) << text;
-  if (!d.Active() && c.Stored)
+  if (!d.Active() && c.Stored) {
     EXPECT_NE(text.find(path + " = {\n    00000000}"), std::string::npos);
+  }
 
   // Reading the ancestor's form and then this one gives the descendant's channel: an
   // emptied one clears what the ancestor's form filled in.

@@ -133,7 +133,9 @@ TEST_P(FormErrors, AreRefusedWithTheirPlaceAndChangeNothing) {
 
   // Read into a new root, the same text leaves nothing behind (the sanitizer build
   // checks for leaks).
-  if (!bad.OnlyInPlace) EXPECT_THROW(ReadComponentFromText(bad.Text), EReadError);
+  if (!bad.OnlyInPlace) {
+    EXPECT_THROW(ReadComponentFromText(bad.Text), EReadError);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormErrors, ::testing::ValuesIn(BadForms), [](const auto& Info) {
