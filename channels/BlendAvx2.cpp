@@ -91,6 +91,18 @@ QUOREL_AVX2 inline __m256i Mix65536Bytes(__m256i D, __m256i C, __m256i A, __m256
   return _mm256_packus_epi16(Lo, Hi);
 }
 
+// One third of a mixed block: 32 component bytes at D with their levels A spread out.
+// A mask's edge blocks are mostly clear or solid in some third, and those need no
+// arithmetic.
+template <bool Full> QUOREL_AVX2 inline void Piece(uint8_t* D, __m256i C, __m256i A, __m256i Q) {
+  if (AllEqual(A, _mm256_setzero_si256())) return;
+  if (Full && AllEqual(A, _mm256_set1_epi8(-1))) {
+    Store(D, C);
+    return;
+  }
+  Store(D, Mix65536Bytes<Full>(Load(D), C, A, Q));
+}
+
 // Mix256 with one weight K for all: W = K * 256 as a signed word, starting from C when
 // K >= 128.
 QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i W, bool FromC) {
@@ -161,10 +173,10 @@ QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
     L = _mm256_sub_epi8(L, _mm256_cmpeq_epi8(L, L127));
     if (AllEqual(L, L128)) continue;
     const TSpread E = Spread(L);
-    const __m256i D0 = Load(D), D1 = Load(D + 32), D2 = Load(D + 64);
-    Store(D, ShadeLevels(D0, E.E0));
-    Store(D + 32, ShadeLevels(D1, E.E1));
-    Store(D + 64, ShadeLevels(D2, E.E2));
+    // A block at the rim of a neutral area is often neutral in one of its thirds.
+    if (!AllEqual(E.E0, L128)) Store(D, ShadeLevels(Load(D), E.E0));
+    if (!AllEqual(E.E1, L128)) Store(D + 32, ShadeLevels(Load(D + 32), E.E1));
+    if (!AllEqual(E.E2, L128)) Store(D + 64, ShadeLevels(Load(D + 64), E.E2));
   }
   Scalar::WhiteAlpha(D, V + i, N - i);
 }
@@ -188,10 +200,9 @@ QUOREL_AVX2 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const ui
       continue;
     }
     const TSpread E = Spread(L);
-    const __m256i D0 = Load(D), D1 = Load(D + 32), D2 = Load(D + 64);
-    Store(D, Mix65536Bytes<Full>(D0, C0, E.E0, Q));
-    Store(D + 32, Mix65536Bytes<Full>(D1, C1, E.E1, Q));
-    Store(D + 64, Mix65536Bytes<Full>(D2, C2, E.E2, Q));
+    Piece<Full>(D, C0, E.E0, Q);
+    Piece<Full>(D + 32, C1, E.E1, Q);
+    Piece<Full>(D + 64, C2, E.E2, Q);
   }
   Scalar::ColorAlpha(D, V + i, N - i, BGR, Power);
 }
@@ -241,10 +252,9 @@ QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, 
       continue;
     }
     const TSpread E = Spread(L);
-    const __m256i D0 = Load(D), D1 = Load(D + 32), D2 = Load(D + 64);
-    Store(D, Mix65536Bytes<Full>(D0, C0, E.E0, Q));
-    Store(D + 32, Mix65536Bytes<Full>(D1, C1, E.E1, Q));
-    Store(D + 64, Mix65536Bytes<Full>(D2, C2, E.E2, Q));
+    Piece<Full>(D, C0, E.E0, Q);
+    Piece<Full>(D + 32, C1, E.E1, Q);
+    Piece<Full>(D + 64, C2, E.E2, Q);
   }
   Scalar::AlphaColor(D, I + i, A + i, N - i, Palette, Power);
 }

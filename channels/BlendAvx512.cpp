@@ -134,62 +134,6 @@ QUOREL_AVX512 inline __m512i Mix256Bytes(__m512i D, __m512i C, __m512i W, bool F
       _mm512_add_epi16(FromC ? CH : DH, _mm512_mulhi_epi16(_mm512_sub_epi16(CH, DH), W)));
 }
 
-QUOREL_AVX512 inline __m512i ShadeLevels(__m512i P, __m512i V) {
-  const __mmask64 Upper = _mm512_movepi8_mask(V); // V >= 128
-  const __m512i K = _mm512_and_si512(V, _mm512_set1_epi8(0x7F));
-  const __m512i Mul = _mm512_mask_sub_epi8(P, Upper, _mm512_set1_epi8(-1), P); // 255 - P
-  const __m512i HighBytes = _mm512_set1_epi16(static_cast<short>(0xFF00));
-  const __m512i Even = _mm512_maddubs_epi16(Mul, _mm512_andnot_si512(HighBytes, K));
-  const __m512i Odd = _mm512_maddubs_epi16(Mul, _mm512_and_si512(K, HighBytes));
-  const __m512i Delta = _mm512_or_si512(_mm512_srli_epi16(Even, 7),
-                                        _mm512_and_si512(_mm512_slli_epi16(Odd, 1), HighBytes));
-  return _mm512_add_epi8(_mm512_maskz_mov_epi8(Upper, P), Delta);
-}
-
-QUOREL_AVX512 void WhiteAlpha512(uint8_t* D, const uint8_t* V, size_t N) {
-  const __m512i L127 = _mm512_set1_epi8(127), L128 = _mm512_set1_epi8(static_cast<char>(128));
-  size_t i = 0;
-  for (; i + 64 <= N; i += 64, D += 192) {
-    __m512i L = Load(V + i);
-    // Level 127 leaves the pixel as it is, which is what level 128 does by the formula.
-    L = _mm512_mask_mov_epi8(L, _mm512_cmpeq_epi8_mask(L, L127), L128);
-    if (_mm512_cmpneq_epi8_mask(L, L128) == 0) continue;
-    for (int k = 0; k < 3; ++k)
-      Store(D + 64 * k, ShadeLevels(Load(D + 64 * k), SpreadLevels(L, k)));
-  }
-  Avx2Rows()->WhiteAlpha(D, V + i, N - i);
-}
-
-template <bool Full>
-QUOREL_AVX512 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR,
-                                  uint8_t Power) {
-  alignas(64) uint8_t Pattern[192];
-  for (int j = 0; j < 192; ++j) Pattern[j] = BGR[j % 3];
-  const __m512i C[3] = {Load(Pattern), Load(Pattern + 64), Load(Pattern + 128)};
-  const __m512i Q = _mm512_set1_epi16(Power);
-  size_t i = 0;
-  for (; i + 64 <= N; i += 64, D += 192) {
-    const __m512i L = Load(V + i);
-    if (_mm512_test_epi8_mask(L, L) == 0) continue;
-    if (Full && _mm512_cmpneq_epi8_mask(L, _mm512_set1_epi8(-1)) == 0) {
-      for (int k = 0; k < 3; ++k) Store(D + 64 * k, C[k]);
-      continue;
-    }
-    for (int k = 0; k < 3; ++k)
-      Store(D + 64 * k, Mix65536Bytes<Full>(Load(D + 64 * k), C[k], SpreadLevels(L, k), Q));
-  }
-  Avx2Rows()->ColorAlpha(D, V + i, N - i, BGR, Power);
-}
-
-QUOREL_AVX512 void ColorAlpha512(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR,
-                                 uint8_t Power) {
-  if (Power == 0) return;
-  if (Power == 255)
-    ColorAlphaLoop<true>(D, V, N, BGR, Power);
-  else
-    ColorAlphaLoop<false>(D, V, N, BGR, Power);
-}
-
 QUOREL_AVX512 void Color512(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette,
                             uint8_t Power) {
   if (Power == 0) return;
@@ -222,8 +166,14 @@ QUOREL_AVX512 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A
         for (int k = 0; k < 3; ++k) Store(D + 64 * k, C.C[k]);
         continue;
       }
-      for (int k = 0; k < 3; ++k)
-        Store(D + 64 * k, Mix65536Bytes<Full>(Load(D + 64 * k), C.C[k], SpreadLevels(L, k), Q));
+      for (int k = 0; k < 3; ++k) {
+        const __m512i A = SpreadLevels(L, k);
+        if (_mm512_test_epi8_mask(A, A) == 0) continue;
+        if (Full && _mm512_cmpneq_epi8_mask(A, _mm512_set1_epi8(-1)) == 0)
+          Store(D + 64 * k, C.C[k]);
+        else
+          Store(D + 64 * k, Mix65536Bytes<Full>(Load(D + 64 * k), C.C[k], A, Q));
+      }
     }
   }
   Avx2Rows()->AlphaColor(D, I + i, A + i, N - i, Palette, Power);
@@ -248,9 +198,11 @@ bool Supported() {
 const TBlendRows* Avx512Rows() {
   static const bool Ok = Supported();
   if (!Ok) return nullptr;
-  // Shading at one level is bound by memory already; the AVX2 form serves.
-  static const TBlendRows Rows{"avx512", Avx2Rows()->ShadeBytes, WhiteAlpha512, ColorAlpha512,
-                               Color512, AlphaColor512};
+  // Only the lookups gain from the wider registers: on processors that split them in two,
+  // the other rows run no faster, and their coarser blocks cost more at a mask's edges.
+  static const TBlendRows* const Avx2 = Avx2Rows();
+  static const TBlendRows Rows{"avx512",         Avx2->ShadeBytes, Avx2->WhiteAlpha,
+                               Avx2->ColorAlpha, Color512,         AlphaColor512};
   return &Rows;
 }
 
