@@ -1,5 +1,7 @@
 #include "platform/classes/Component.h"
 
+#include "platform/classes/TypInfo.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -87,6 +89,10 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
   Notification(AComponent, opRemove);
+  // A form's published field must not keep a component the form no longer owns.
+  if (!AComponent->FName.empty())
+    if (const TFieldInfo* f = GetPropTable(*this).FindField(AComponent->FName))
+      if (f->Get(*this) == AComponent) f->Set(*this, nullptr);
   Remove(AComponent);
 }
 

@@ -81,6 +81,7 @@ TEST_F(FormResources, WritingAgainstTheAncestorGivesOnlyTheDifferences) {
   child.Gadget1->OnClick =
       NamedHandler("GadgetClick", static_cast<TTestForm*>(&child), &TTestForm::GadgetClick);
   delete child.Extra1;
+  EXPECT_EQ(child.Extra1, nullptr); // the form's field lets go of it
   EXPECT_EQ(WriteComponentToText(&child, &base), "inherited ChildForm: TChildForm\nend\n");
 }
 
