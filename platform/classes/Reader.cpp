@@ -140,6 +140,21 @@ struct TReader::TLoad {
   std::string Prefix;
   const TFormValue* Value = nullptr;
   std::string ValuePath;
+
+  // A defined property of the object being walked: listed while collecting; otherwise
+  // its value in the file, taken once, or nullptr when the file gives none.
+  const TFormValue* Offer(const std::string& Name, bool Binary) {
+    const std::string key = Lower(Prefix + Name);
+    if (Collecting) {
+      Entries->push_back({key, nullptr, Binary});
+      return nullptr;
+    }
+    if (!Current) return nullptr;
+    auto it = Current->ByKey.find(key);
+    if (it == Current->ByKey.end() || Current->Values[it->second].Applied) return nullptr;
+    Current->Values[it->second].Applied = true;
+    return &Current->Form->Properties[it->second].Value;
+  }
 };
 
 TReader::TReader(const TFormObject& Form) : FForm(Form) {}
@@ -421,17 +436,10 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
 void TReader::DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc, bool) {
   if (!FLoad || !ReadData) return;
   TLoad& L = *FLoad;
-  const std::string path = L.Prefix + Name;
-  if (L.Collecting) {
-    L.Entries->push_back({Lower(path), nullptr, false});
-    return;
-  }
-  if (!L.Current) return;
-  auto it = L.Current->ByKey.find(Lower(path));
-  if (it == L.Current->ByKey.end() || L.Current->Values[it->second].Applied) return;
-  L.Current->Values[it->second].Applied = true;
-  L.Value = &L.Current->Form->Properties[it->second].Value;
-  L.ValuePath = path;
+  const TFormValue* v = L.Offer(Name, false);
+  if (!v) return;
+  L.Value = v;
+  L.ValuePath = L.Prefix + Name;
   try {
     ReadData(*this);
   } catch (...) {
@@ -444,19 +452,10 @@ void TReader::DefineProperty(const std::string& Name, TReaderProc ReadData, TWri
 void TReader::DefineBinaryProperty(const std::string& Name, TStreamProc ReadData, TStreamProc,
                                    bool) {
   if (!FLoad || !ReadData) return;
-  TLoad& L = *FLoad;
-  const std::string path = L.Prefix + Name;
-  if (L.Collecting) {
-    L.Entries->push_back({Lower(path), nullptr, true});
-    return;
-  }
-  if (!L.Current) return;
-  auto it = L.Current->ByKey.find(Lower(path));
-  if (it == L.Current->ByKey.end() || L.Current->Values[it->second].Applied) return;
-  L.Current->Values[it->second].Applied = true;
-  const std::vector<uint8_t>& bytes = L.Current->Form->Properties[it->second].Value.Bytes;
+  const TFormValue* v = FLoad->Offer(Name, true);
+  if (!v) return;
   TMemoryStream data;
-  if (!bytes.empty()) data.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  if (!v->Bytes.empty()) data.WriteBuffer(v->Bytes.data(), static_cast<int64_t>(v->Bytes.size()));
   data.SetPosition(0);
   ReadData(data);
 }
