@@ -1,3 +1,4 @@
 #pragma once
 // Umbrella header of the channel-imaging unit.
 #include "channels/Channel.h"
+#include "channels/RGBChannel.h"

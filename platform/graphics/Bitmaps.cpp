@@ -2,11 +2,24 @@
 
 #include "platform/classes/SysUtils.h"
 
+#include <algorithm>
 #include <new>
 
 namespace Platform {
 
 using namespace Gdi;
+
+namespace {
+int64_t MaxSectionBytes = TPixelBuffer::MaxBytes;
+}
+
+void SetMaxDIBSectionBytes(int64_t Bytes) {
+  MaxSectionBytes = std::clamp(Bytes, int64_t{0}, TPixelBuffer::MaxBytes);
+}
+
+int64_t MaxDIBSectionBytes() {
+  return MaxSectionBytes;
+}
 
 HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** Bits, void* Section,
                          uint32_t Offset) {
@@ -20,7 +33,7 @@ HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** 
     return {};
   const bool BottomUp = H.biHeight >= 0;
   const int32_t Height = BottomUp ? H.biHeight : -H.biHeight;
-  if (RowBytes24(H.biWidth) * Height > TPixelBuffer::MaxBytes) return {};
+  if (RowBytes24(H.biWidth) * Height > MaxSectionBytes) return {};
   std::shared_ptr<TBitmapObject> Bitmap;
   try {
     Bitmap = std::make_shared<TBitmapObject>(H.biWidth, Height, BottomUp);

@@ -137,9 +137,14 @@ struct BITMAPINFO {
 // *Bits receives the block (nullptr when the section has no area: 0 x 0 is a valid
 // section without pixels). Returns 0, with *Bits nullptr, for anything else: another bit
 // depth or compression, one plane missing, a negative width, a size past
-// TPixelBuffer::MaxBytes, a file mapping, or memory that cannot be had.
+// MaxDIBSectionBytes, a file mapping, or memory that cannot be had.
 [[nodiscard]] HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** Bits,
                                        void* Section, uint32_t Offset);
+// The largest pixel block CreateDIBSection grants; larger requests return 0. Starts at
+// TPixelBuffer::MaxBytes; a process that must bound its memory, or a test that needs a
+// refusal, lowers it. Values outside 0 .. TPixelBuffer::MaxBytes are pinned to that range.
+void SetMaxDIBSectionBytes(int64_t Bytes);
+[[nodiscard]] int64_t MaxDIBSectionBytes();
 // A 24-bit bottom-up bitmap of the given size, as CreateDIBSection makes it.
 [[nodiscard]] HBITMAP CreateCompatibleBitmap(HDC DC, int32_t Width, int32_t Height);
 // The pixels of a bitmap; nullptr for a bad handle.
