@@ -42,8 +42,22 @@ enum class TImageFormat { Unknown, Bmp, Jpeg, Png };
 
 // A bitmap file, 14-byte file header included: 1, 4, 8, 16, 24 and 32 bits per pixel;
 // core, info, V4 and V5 headers; top-down or bottom-up; BI_RGB, BI_BITFIELDS, RLE4, RLE8.
+// - The pixels are read from the file header's pixel data offset.
+// - 16- and 32-bit channels of any width widen to 8 bits as round(v * 255 / (2^n - 1)).
+//   BI_RGB means 5-5-5 at 16 bits and x-8-8-8 at 32; the fourth byte is alpha only when a
+//   mask says so (the alpha mask of a V3, V4 or V5 header, or BI_ALPHABITFIELDS), and
+//   HasAlpha is set exactly then.
+// - Palette indices past the colour table give opaque black.
+// - RLE: pixels the stream skips (delta, early end of line or of bitmap) are transparent
+//   black and HasAlpha is set when there are any; pixels of a run past the end of its row
+//   are dropped. Runs below the last row, deltas off the bitmap, a stream that ends
+//   before the last row and top-down RLE are errors.
+// - Only the padding of the last row may be missing; any other shortfall is an error.
+// A 0 x 0 or 0-wide picture reads as an empty image.
 [[nodiscard]] TImage DecodeBmp(std::span<const uint8_t> Data);
-// Bitmap files, file header included, bottom-up with an info header.
+// Bitmap files, file header included, bottom-up BI_RGB with an info header and no
+// resolution; the 8-bit file always carries all 256 palette entries. A buffer that does
+// not match the picture's size raises EInvalidGraphic.
 [[nodiscard]] std::vector<uint8_t> EncodeBmp24(const TImage& Image);
 [[nodiscard]] std::vector<uint8_t> EncodeBmp8(const TPaletteImage& Image);
 
@@ -51,15 +65,23 @@ struct TJpegInfo {
   int32_t Width = 0;
   int32_t Height = 0;
 };
-// Reads the header only.
+// Reads the header only; refuses what DecodeJpeg would refuse for its size.
 [[nodiscard]] TJpegInfo ReadJpegInfo(std::span<const uint8_t> Data);
 // Decodes at 1/ScaleDenom of the full size (1, 2, 4 or 8) with the library's own scaled
-// decoding; the result has the library's rounded-up scaled dimensions.
+// decoding; the result has the library's rounded-up scaled dimensions. Grey and CMYK
+// files come out as opaque BGRA. A file that ends early (even just its EOI marker) or
+// whose entropy-coded data is corrupt is an error, not a partly grey picture; more than
+// 1000 scans is an error too. Another ScaleDenom raises EInvalidOperation.
 [[nodiscard]] TImage DecodeJpeg(std::span<const uint8_t> Data, int ScaleDenom = 1);
+// Baseline JFIF, 4:2:0; alpha is ignored; Quality is clamped to 1..100.
 [[nodiscard]] std::vector<uint8_t> EncodeJpeg(const TImage& Image, int Quality = 90);
 
+// Every colour type and bit depth, interlaced or not, as 8-bit BGRA; 16-bit samples
+// round v * 255 / 65535. HasAlpha when the file has an alpha channel or a tRNS chunk.
+// The file must be complete up to its IEND chunk.
 [[nodiscard]] TImage DecodePng(std::span<const uint8_t> Data);
-// Writes RGBA when Image.HasAlpha, RGB otherwise.
+// Writes RGBA when Image.HasAlpha, RGB otherwise. The same pixels always give the same
+// bytes: only IHDR, IDAT and IEND chunks, no time or text.
 [[nodiscard]] std::vector<uint8_t> EncodePng(const TImage& Image);
 
 // The largest picture a decoder will allocate for; anything larger is refused with

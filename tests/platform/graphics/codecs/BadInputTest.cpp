@@ -221,6 +221,17 @@ const TBadCase Cases[] = {
      "Empty JPEG image"},
     {"jpeg twelve-bit samples", Jpeg, [] { return Put(F("jpeg-gray.jpg"), GreySof + 4, {12}); },
      "precision 12"},
+    // The last scan of jpeg-progressive.jpg (its SOS at 523, its EOI at 534) over and over.
+    {"jpeg endless scans", Jpeg,
+     [] {
+       const TBytes File = F("jpeg-progressive.jpg");
+       TBytes Data(File.begin(), File.begin() + 534);
+       for (int i = 0; i < 1000; ++i)
+         Data.insert(Data.end(), File.begin() + 523, File.begin() + 534);
+       Data.insert(Data.end(), {0xFF, 0xD9});
+       return Data;
+     },
+     "more than 1000 scans"},
     {"jpeg marker in the scan", Jpeg,
      [] {
        return Put(F("jpeg-gray.jpg"), 158, {0xFF, 0xD3});
