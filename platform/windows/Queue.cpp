@@ -184,12 +184,14 @@ void DefWindowProc(HWND Window, TMessage& M) {
     }
     break;
   case WM_SETCURSOR:
-    // The parent decides first, so a child without a cursor of its own shows its parent's.
+    // The parents are asked first and may set the cursor for the whole of their area.
     if (w->Parent) {
       M.Result = SendMessage(w->Parent->Handle(), WM_SETCURSOR, M.WParam, M.LParam);
       if (M.Result) break;
     }
-    if (!w->Parent && static_cast<int16_t>(M.LParam & 0xFFFF) == HTCLIENT) {
+    // Once every ancestor declined, the window under the mouse shows the arrow.
+    if (reinterpret_cast<HWND>(M.WParam) == Window &&
+        static_cast<int16_t>(M.LParam & 0xFFFF) == HTCLIENT) {
       SetCursor(LoadCursor(nullptr, IDC_ARROW));
       M.Result = 1;
     }

@@ -1,0 +1,567 @@
+#include "platform/controls/Controls.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/controls/Menus.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+
+TControl* CaptureControl = nullptr;
+
+struct TCursorName {
+  TCursor Value;
+  const char* Name;
+};
+constexpr TCursorName CursorNames[] = {
+    {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+    {crSizeAll, "crSizeAll"},
+};
+
+// Form files may spell cursors by name.
+const bool CursorIdentsRegistered = [] {
+  RegisterIntegerIdents("TCursor", {[](int64_t V) -> std::optional<std::string> {
+                                      for (auto& c : CursorNames)
+                                        if (c.Value == V) return std::string(c.Name);
+                                      return std::nullopt;
+                                    },
+                                    [](const std::string& S) -> std::optional<int64_t> {
+                                      for (auto& c : CursorNames)
+                                        if (SameIdent(S, c.Name)) return c.Value;
+                                      return std::nullopt;
+                                    }});
+  return true;
+}();
+
+} // namespace
+
+TShiftState KeysToShiftState(WPARAM Keys) {
+  TShiftState s;
+  if (Keys & MK_SHIFT) s.Include(ssShift);
+  if (Keys & MK_CONTROL) s.Include(ssCtrl);
+  if (Keys & MK_LBUTTON) s.Include(ssLeft);
+  if (Keys & MK_RBUTTON) s.Include(ssRight);
+  if (Keys & MK_MBUTTON) s.Include(ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState KeyboardShiftState() {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  if (GetKeyState(VK_LBUTTON) < 0) s.Include(ssLeft);
+  if (GetKeyState(VK_RBUTTON) < 0) s.Include(ssRight);
+  if (GetKeyState(VK_MBUTTON) < 0) s.Include(ssMiddle);
+  return s;
+}
+
+TControl* GetCaptureControl() {
+  return CaptureControl;
+}
+
+PLATFORM_PUBLISHED_CLASS_IMPL(TControl, TComponent, nullptr) {
+  (void)CursorIdentsRegistered;
+  P.Integer("Left", &TControl::Left, &TControl::SetLeft);
+  P.Integer("Top", &TControl::Top, &TControl::SetTop);
+  P.Integer("Width", &TControl::Width, &TControl::SetWidth);
+  P.Integer("Height", &TControl::Height, &TControl::SetHeight);
+  P.Enum("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  P.String("Caption", &TControl::Caption, &TControl::SetCaption);
+  P.Color("Color", &TControl::Color, &TControl::SetColor)
+      .Default(clWindow)
+      .Stored(&TControl::IsColorStored);
+  P.Integer("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault).Idents("TCursor");
+  P.Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+  P.Object("Font", &TControl::Font).Stored(&TControl::IsFontStored);
+  P.String("Hint", &TControl::Hint, &TControl::SetHint);
+  P.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
+  P.Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+  P.Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+      .Default(true);
+  P.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+  P.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+      .Stored(&TControl::IsShowHintStored);
+  P.Boolean("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  P.Event("OnClick", &TControl::OnClick);
+  P.Event("OnDblClick", &TControl::OnDblClick);
+  P.Event("OnMouseDown", &TControl::OnMouseDown);
+  P.Event("OnMouseMove", &TControl::OnMouseMove);
+  P.Event("OnMouseUp", &TControl::OnMouseUp);
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FFont = std::make_unique<TFont>();
+  FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+  FWindowProc = [this](TMessage& M) { WndProc(M); };
+}
+
+TControl::~TControl() {
+  if (CaptureControl == this) CaptureControl = nullptr;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  SetParent(nullptr);
+}
+
+TComponent* TControl::GetParentComponent() const {
+  return FParent;
+}
+
+void TControl::SetParentComponent(TComponent* Value) {
+  if (auto* w = As<TWinControl>(Value)) SetParent(w);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (AParent == FParent) return;
+  if (AParent == static_cast<TObject*>(this))
+    throw EInvalidOperation("A control cannot have itself as its parent");
+  for (TWinControl* p = AParent; p; p = p->Parent())
+    if (p == static_cast<TObject*>(this))
+      throw EInvalidOperation("A control cannot be placed inside itself");
+  if (FParent) FParent->RemoveControl(this);
+  if (AParent) AParent->InsertControl(this);
+}
+
+void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  InvalidateControl(Visible(), false);
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  InvalidateControl(Visible(), false);
+  RequestAlign();
+}
+
+TPoint TControl::ClientToScreen(TPoint P) const {
+  P = {P.X + FLeft, P.Y + FTop};
+  return FParent ? FParent->ClientToScreen(P) : P;
+}
+
+TPoint TControl::ScreenToClient(TPoint P) const {
+  const TPoint o = ClientToScreen({0, 0});
+  return {P.X - o.X, P.Y - o.Y};
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) return;
+  FAlign = Value;
+  RequestAlign();
+}
+
+void TControl::RequestAlign() {
+  if (FParent && !InState(csLoading)) FParent->Realign();
+}
+
+void TControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
+  Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
+  RequestAlign();
+}
+
+bool TControl::Showing() const {
+  return FVisible && FParent && FParent->Showing();
+}
+
+void TControl::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  Perform(CM_ENABLEDCHANGED);
+}
+
+void TControl::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  FParentColor = false;
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  if (FParent && Value) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  if (FParent && Value) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::FontChanged(TObject*) {
+  if (!FTakingParentFont) FParentFont = false;
+  Perform(CM_FONTCHANGED);
+}
+
+void TControl::SetText(const std::string& Value) {
+  if (FText == Value) return;
+  FText = Value;
+  Perform(CM_TEXTCHANGED);
+}
+
+void TControl::SetShowHint(bool Value) {
+  FParentShowHint = false;
+  if (FShowHint == Value) return;
+  FShowHint = Value;
+  Perform(CM_SHOWHINTCHANGED);
+}
+
+void TControl::SetParentShowHint(bool Value) {
+  if (FParentShowHint == Value) return;
+  FParentShowHint = Value;
+  if (FParent && Value) Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+  if (FPopupMenu == Value) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = Value;
+  // The menu may go first; the notification below forgets it then.
+  if (Value) Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (FCursor == Value) return;
+  FCursor = Value;
+  Perform(CM_CURSORCHANGED);
+}
+
+void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
+  if (!IsVisible || !FParent || !FParent->HandleAllocated()) return;
+  const TRect r = BoundsRect();
+  InvalidateRect(FParent->Handle(), &r, !IsOpaque);
+}
+
+void TControl::Invalidate() {
+  InvalidateControl(Visible(), FControlStyle.Contains(csOpaque));
+}
+
+void TControl::Update() {
+  if (FParent) FParent->Update();
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TControl::BringToFront() {
+  if (!FParent) return;
+  auto restack = [&](auto& list, auto* self) {
+    list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    list.push_back(self);
+  };
+  if (auto* w = As<TWinControl>(this)) {
+    restack(FParent->FWinControls, w);
+    if (w->HandleAllocated())
+      SetWindowPos(w->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else {
+    restack(FParent->FControls, this);
+    Invalidate();
+  }
+}
+
+void TControl::SendToBack() {
+  if (!FParent) return;
+  auto restack = [&](auto& list, auto* self) {
+    list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    list.insert(list.begin(), self);
+  };
+  if (auto* w = As<TWinControl>(this)) {
+    restack(FParent->FWinControls, w);
+    if (w->HandleAllocated())
+      SetWindowPos(w->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else {
+    restack(FParent->FControls, this);
+    Invalidate();
+  }
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  WindowProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& M) {
+  switch (M.Msg) {
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+    FControlState.Include(csLButtonDown);
+    break;
+  case WM_LBUTTONUP:
+    FControlState.Exclude(csLButtonDown);
+    break;
+  default:
+    break;
+  }
+  Dispatch(M);
+}
+
+void TControl::Dispatch(TMessage& M) {
+  switch (M.Msg) {
+  case WM_LBUTTONDOWN:
+    WMLButtonDown(M);
+    break;
+  case WM_LBUTTONUP:
+    WMLButtonUp(M);
+    break;
+  case WM_LBUTTONDBLCLK:
+    WMLButtonDblClk(M);
+    break;
+  case WM_RBUTTONDOWN:
+    WMRButtonDown(M);
+    break;
+  case WM_RBUTTONUP:
+    WMRButtonUp(M);
+    break;
+  case WM_RBUTTONDBLCLK:
+    WMRButtonDblClk(M);
+    break;
+  case WM_MBUTTONDOWN:
+    WMMButtonDown(M);
+    break;
+  case WM_MBUTTONUP:
+    WMMButtonUp(M);
+    break;
+  case WM_MBUTTONDBLCLK:
+    WMMButtonDblClk(M);
+    break;
+  case WM_MOUSEMOVE:
+    WMMouseMove(M);
+    break;
+  case WM_CAPTURECHANGED:
+    WMCaptureChanged(M);
+    break;
+  case CM_VISIBLECHANGED:
+    CMVisibleChanged(M);
+    break;
+  case CM_ENABLEDCHANGED:
+    CMEnabledChanged(M);
+    break;
+  case CM_COLORCHANGED:
+    CMColorChanged(M);
+    break;
+  case CM_FONTCHANGED:
+    CMFontChanged(M);
+    break;
+  case CM_TEXTCHANGED:
+    CMTextChanged(M);
+    break;
+  case CM_MOUSEENTER:
+    CMMouseEnter(M);
+    break;
+  case CM_MOUSELEAVE:
+    CMMouseLeave(M);
+    break;
+  case CM_PARENTCOLORCHANGED:
+    CMParentColorChanged(M);
+    break;
+  case CM_PARENTFONTCHANGED:
+    CMParentFontChanged(M);
+    break;
+  case CM_PARENTSHOWHINTCHANGED:
+    CMParentShowHintChanged(M);
+    break;
+  case CM_CURSORCHANGED:
+    CMCursorChanged(M);
+    break;
+  case CM_HITTEST:
+    CMHitTest(M);
+    break;
+  default:
+    DefaultHandler(M);
+    break;
+  }
+}
+
+void TControl::SetMouseCapture(bool Value) {
+  if (Value == (CaptureControl == this)) return;
+  if (Value) {
+    TWinControl* w = As<TWinControl>(this) ? static_cast<TWinControl*>(this) : FParent;
+    if (!w) return;
+    CaptureControl = this;
+    ::Platform::SetCapture(w->Handle());
+  } else {
+    CaptureControl = nullptr;
+    ReleaseCapture();
+  }
+}
+
+bool TControl::MouseCapture() const {
+  return CaptureControl == this;
+}
+
+void TControl::DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Shift) {
+  const TPoint p = LParamToPoint(M.LParam);
+  MouseDown(Button, KeysToShiftState(M.WParam) + Shift, p.X, p.Y);
+}
+
+void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
+  const TPoint p = LParamToPoint(M.LParam);
+  MouseUp(Button, KeysToShiftState(M.WParam), p.X, p.Y);
+}
+
+void TControl::WMLButtonDown(TMessage& M) {
+  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+  DoMouseDown(M, mbLeft, {});
+}
+
+void TControl::WMLButtonDblClk(TMessage& M) {
+  if (!FControlStyle.Contains(csDoubleClicks)) {
+    WMLButtonDown(M);
+    return;
+  }
+  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  std::weak_ptr<int> alive = FAlive;
+  DblClick();
+  if (alive.expired()) return;
+  DoMouseDown(M, mbLeft, {ssDouble});
+}
+
+void TControl::WMLButtonUp(TMessage& M) {
+  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
+  if (FControlState.Contains(csClicked)) {
+    FControlState.Exclude(csClicked);
+    if (ClientRect().Contains(LParamToPoint(M.LParam))) {
+      std::weak_ptr<int> alive = FAlive;
+      Click();
+      // A handler may free the control; nothing of it may be touched then.
+      if (alive.expired()) return;
+    }
+  }
+  DoMouseUp(M, mbLeft);
+}
+
+void TControl::WMRButtonDown(TMessage& M) {
+  DoMouseDown(M, mbRight, {});
+}
+
+void TControl::WMRButtonUp(TMessage& M) {
+  std::weak_ptr<int> alive = FAlive;
+  DoMouseUp(M, mbRight);
+  if (alive.expired()) return;
+  if (FPopupMenu && FPopupMenu->AutoPopup()) {
+    const TPoint p = ClientToScreen(LParamToPoint(M.LParam));
+    FPopupMenu->SetPopupComponent(this);
+    FPopupMenu->Popup(p.X, p.Y);
+  }
+}
+
+void TControl::WMRButtonDblClk(TMessage& M) {
+  DoMouseDown(M, mbRight, {ssDouble});
+}
+void TControl::WMMButtonDown(TMessage& M) {
+  DoMouseDown(M, mbMiddle, {});
+}
+void TControl::WMMButtonUp(TMessage& M) {
+  DoMouseUp(M, mbMiddle);
+}
+void TControl::WMMButtonDblClk(TMessage& M) {
+  DoMouseDown(M, mbMiddle, {ssDouble});
+}
+
+void TControl::WMMouseMove(TMessage& M) {
+  const TPoint p = LParamToPoint(M.LParam);
+  MouseMove(KeysToShiftState(M.WParam), p.X, p.Y);
+}
+
+void TControl::WMCaptureChanged(TMessage&) {
+  // Losing the capture any other way than by the release ends the press.
+  if (CaptureControl == this) CaptureControl = nullptr;
+  FControlState.Exclude(csLButtonDown);
+  FControlState.Exclude(csClicked);
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::CMVisibleChanged(TMessage&) {
+  InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
+}
+
+void TControl::CMEnabledChanged(TMessage&) {
+  Invalidate();
+}
+
+void TControl::CMColorChanged(TMessage&) {
+  Invalidate();
+}
+
+void TControl::CMFontChanged(TMessage&) {
+  Invalidate();
+}
+
+void TControl::CMTextChanged(TMessage&) {}
+
+void TControl::CMMouseEnter(TMessage&) {}
+
+void TControl::CMMouseLeave(TMessage&) {}
+
+void TControl::CMParentColorChanged(TMessage&) {
+  if (!FParentColor || !FParent) return;
+  SetColor(FParent->Color());
+  FParentColor = true;
+}
+
+void TControl::CMParentFontChanged(TMessage&) {
+  if (!FParentFont || !FParent) return;
+  FTakingParentFont = true;
+  try {
+    FFont->Assign(FParent->Font());
+  } catch (...) {
+    FTakingParentFont = false;
+    throw;
+  }
+  FTakingParentFont = false;
+}
+
+void TControl::CMParentShowHintChanged(TMessage&) {
+  if (!FParentShowHint || !FParent) return;
+  SetShowHint(FParent->ShowHint());
+  FParentShowHint = true;
+}
+
+void TControl::CMCursorChanged(TMessage&) {}
+
+void TControl::CMHitTest(TMessage& M) {
+  M.Result = HTCLIENT;
+}
+
+} // namespace Platform

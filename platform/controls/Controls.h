@@ -1,0 +1,470 @@
+#pragma once
+// The control classes: TControl (anything placed on a form), TWinControl (a control with
+// a window of its own), TGraphicControl (one painted by its parent) and TCustomControl (a
+// windowed control with a canvas and a virtual Paint).
+//
+// Messages. Every message a control receives goes through WindowProc, which Perform calls
+// directly and the window procedure calls for its window. WndProc keeps the mouse state
+// (capture, csLButtonDown) and hands the message to Dispatch, which calls the one virtual
+// handler of that message (WMNCHitTest, CMColorChanged, ...). A descendant overrides the
+// handler and calls the inherited one; messages without a handler go to DefaultHandler,
+// which for a windowed control is the window system's default handling.
+//
+// Mouse state, for the control the press went to:
+//
+//   event                     | csLButtonDown | capture (csCaptureMouse)  | Click
+//   --------------------------+---------------+---------------------------+------------------
+//   left press                | set           | taken                     |
+//   move, also off the control| kept          | kept: moves keep arriving |
+//   left release              | cleared       | released                  | if over the control
+//   capture lost otherwise    | cleared       | gone                      | never
+//
+// Component messages are sent where the control library sends them: CM_VISIBLECHANGED
+// after Visible changed, CM_ENABLEDCHANGED, CM_COLORCHANGED after Color changed (the
+// windowed control's brush follows it and the control repaints), CM_FONTCHANGED after
+// any change of Font (the control repaints), CM_TEXTCHANGED after Caption changed, and
+// CM_MOUSEENTER / CM_MOUSELEAVE to the control under the mouse as hit testing finds it.
+
+#include "platform/classes/Component.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/classes/Types.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Colors.h"
+#include "platform/graphics/Font.h"
+#include "platform/windows/Windows.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class TWinControl;
+class TPopupMenu;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+using enum TAlign;
+PLATFORM_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient");
+
+enum class TControlStyleItem {
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+};
+using enum TControlStyleItem;
+using TControlStyle = TSet<TControlStyleItem>;
+
+enum class TControlStateItem {
+  csLButtonDown,
+  csClicked,
+  csPalette,
+  csReadingState,
+  csAlignmentNeeded,
+  csFocusing,
+  csCreating,
+  csPaintCopy,
+  csCustomPaint,
+  csDestroyingHandle,
+};
+using enum TControlStateItem;
+using TControlState = TSet<TControlStateItem>;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+using enum TMouseButton;
+
+enum class TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using enum TShiftStateItem;
+using TShiftState = TSet<TShiftStateItem>;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                       int32_t X, int32_t Y)>;
+using TMouseMoveEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+// Cursor numbers: 0 and below name the system shapes; applications add their own above.
+using TCursor = int16_t;
+enum : TCursor {
+  crDefault = 0,
+  crNone = -1,
+  crArrow = -2,
+  crCross = -3,
+  crIBeam = -4,
+  crSizeNESW = -6,
+  crSizeNS = -7,
+  crSizeNWSE = -8,
+  crSizeWE = -9,
+  crUpArrow = -10,
+  crHourGlass = -11,
+  crDrag = -12,
+  crNoDrop = -13,
+  crHSplit = -14,
+  crVSplit = -15,
+  crMultiDrag = -16,
+  crSQLWait = -17,
+  crNo = -18,
+  crAppStart = -19,
+  crHelp = -20,
+  crHandPoint = -21,
+  crSizeAll = -22,
+};
+
+// The shift state of a mouse message's key flags.
+[[nodiscard]] TShiftState KeysToShiftState(WPARAM Keys);
+// The shift state of the keyboard now.
+[[nodiscard]] TShiftState KeyboardShiftState();
+
+class TControl : public TComponent {
+  PLATFORM_PUBLISHED_CLASS(TControl)
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  [[nodiscard]] TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  [[nodiscard]] int32_t Left() const { return FLeft; }
+  [[nodiscard]] int32_t Top() const { return FTop; }
+  [[nodiscard]] int32_t Width() const { return FWidth; }
+  [[nodiscard]] int32_t Height() const { return FHeight; }
+  void SetLeft(int32_t Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int32_t Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int32_t Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int32_t Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  // Negative sizes count as 0.
+  virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
+  [[nodiscard]] TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+
+  // (0, 0, ClientWidth, ClientHeight); controls have no frame, so that is the whole control.
+  [[nodiscard]] virtual TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
+  [[nodiscard]] int32_t ClientWidth() const { return ClientRect().Right; }
+  [[nodiscard]] int32_t ClientHeight() const { return ClientRect().Bottom; }
+  virtual void SetClientWidth(int32_t Value) { SetWidth(Value); }
+  virtual void SetClientHeight(int32_t Value) { SetHeight(Value); }
+  [[nodiscard]] TPoint ClientToScreen(TPoint P) const;
+  [[nodiscard]] TPoint ScreenToClient(TPoint P) const;
+  // The screen position of the client origin.
+  [[nodiscard]] TPoint ClientOrigin() const { return ClientToScreen({0, 0}); }
+
+  [[nodiscard]] TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  [[nodiscard]] bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible, and so are all parents, up to a top-level form that is visible.
+  [[nodiscard]] virtual bool Showing() const;
+  [[nodiscard]] bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+
+  [[nodiscard]] TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  [[nodiscard]] bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  [[nodiscard]] TFont* Font() const { return FFont.get(); }
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  [[nodiscard]] bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  // Form files store Color only where the parent does not give it.
+  [[nodiscard]] bool IsColorStored() const { return !FParentColor; }
+  [[nodiscard]] bool IsFontStored() const { return !FParentFont; }
+
+  [[nodiscard]] const std::string& Caption() const { return FText; }
+  void SetCaption(const std::string& Value) { SetText(Value); }
+  [[nodiscard]] const std::string& Text() const { return FText; }
+  virtual void SetText(const std::string& Value);
+  [[nodiscard]] const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
+  [[nodiscard]] bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  [[nodiscard]] bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  [[nodiscard]] bool IsShowHintStored() const { return !FParentShowHint; }
+  [[nodiscard]] TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
+  [[nodiscard]] TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+
+  [[nodiscard]] TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  [[nodiscard]] TControlState ControlState() const { return FControlState; }
+  void SetControlState(TControlState Value) { FControlState = Value; }
+
+  // Marks the control for repainting.
+  virtual void Invalidate();
+  // Invalidates and paints now.
+  virtual void Repaint();
+  virtual void Update();
+  void BringToFront();
+  void SendToBack();
+
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  // Every message goes here first; applications may put their own procedure in front
+  // (SetWindowProc) and call the old one.
+  using TWndMethod = std::function<void(TMessage& Message)>;
+  void WindowProc(TMessage& Message) { FWindowProc(Message); }
+  [[nodiscard]] const TWndMethod& GetWindowProc() const { return FWindowProc; }
+  void SetWindowProc(TWndMethod Proc) { FWindowProc = std::move(Proc); }
+
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+
+protected:
+  virtual void WndProc(TMessage& Message);
+  // Calls the handler of the message, or DefaultHandler.
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message) { (void)Message; }
+
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
+  // Whether the press takes the capture; a windowed control takes its window's.
+  void SetMouseCapture(bool Value);
+  [[nodiscard]] bool MouseCapture() const;
+  // Realign the parent after a change of Align, Visible or the bounds.
+  void RequestAlign();
+  virtual void Changed() {}
+  virtual void FontChanged(TObject* Sender);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The part of the parent's client area the control covers, for invalidation.
+  void InvalidateControl(bool IsVisible, bool IsOpaque);
+
+  // Message handlers, one per message.
+  virtual void WMLButtonDown(TMessage& Message);
+  virtual void WMLButtonUp(TMessage& Message);
+  virtual void WMLButtonDblClk(TMessage& Message);
+  virtual void WMRButtonDown(TMessage& Message);
+  virtual void WMRButtonUp(TMessage& Message);
+  virtual void WMRButtonDblClk(TMessage& Message);
+  virtual void WMMButtonDown(TMessage& Message);
+  virtual void WMMButtonUp(TMessage& Message);
+  virtual void WMMButtonDblClk(TMessage& Message);
+  virtual void WMMouseMove(TMessage& Message);
+  virtual void WMCaptureChanged(TMessage& Message);
+  virtual void CMVisibleChanged(TMessage& Message);
+  virtual void CMEnabledChanged(TMessage& Message);
+  virtual void CMColorChanged(TMessage& Message);
+  virtual void CMFontChanged(TMessage& Message);
+  virtual void CMTextChanged(TMessage& Message);
+  virtual void CMMouseEnter(TMessage& Message);
+  virtual void CMMouseLeave(TMessage& Message);
+  virtual void CMParentColorChanged(TMessage& Message);
+  virtual void CMParentFontChanged(TMessage& Message);
+  virtual void CMParentShowHintChanged(TMessage& Message);
+  virtual void CMCursorChanged(TMessage& Message);
+  virtual void CMHitTest(TMessage& Message);
+
+  TWinControl* FParent = nullptr;
+  int32_t FLeft = 0;
+  int32_t FTop = 0;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  TControlStyle FControlStyle;
+  TControlState FControlState;
+  std::string FText;
+  // Expires with the control, so code that called out (an event, a handler) can tell
+  // whether the control survived the call.
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+
+private:
+  void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
+  void DoMouseUp(TMessage& Message, TMouseButton Button);
+
+  TAlign FAlign = alNone;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  bool FTakingParentFont = false;
+  std::string FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TPopupMenu* FPopupMenu = nullptr;
+  TCursor FCursor = crDefault;
+  TWndMethod FWindowProc;
+
+  friend class TWinControl;
+  friend class TCustomForm;
+};
+
+class TWinControl : public TControl {
+  PLATFORM_PUBLISHED_CLASS(TWinControl)
+public:
+  explicit TWinControl(TComponent* AOwner);
+  // Deletes the controls still placed on it, then its window.
+  ~TWinControl() override;
+
+  // The window, made on demand (its parent's first). Raises EInvalidOperation when the
+  // control has no parent window to live in.
+  [[nodiscard]] HWND Handle();
+  [[nodiscard]] bool HandleAllocated() const { return FHandle != nullptr; }
+  void HandleNeeded() { (void)Handle(); }
+  // Destroys the window (and its children's); it is made again when next needed.
+  void DestroyHandle();
+
+  // All child controls: the non-windowed ones first, then the windowed ones bottom to
+  // top, so a higher index lies above a lower one among the windowed controls.
+  [[nodiscard]] int ControlCount() const {
+    return static_cast<int>(FControls.size() + FWinControls.size());
+  }
+  [[nodiscard]] TControl* Controls(int Index) const;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  [[nodiscard]] bool ContainsControl(const TControl* Control) const;
+  // The visible, enabled child under a client point, the top-most first.
+  [[nodiscard]] TControl* ControlAtPos(TPoint Pos, bool AllowDisabled = false) const;
+
+  // Places the aligned children inside Rect (the client area unless a descendant says
+  // otherwise): alTop, alBottom, alLeft, alRight, then alClient, each kind in child order.
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  void Realign();
+  void DisableAlign() { ++FAlignLevel; }
+  void EnableAlign();
+
+  // Paints the control and its visible children into DC with the control's top-left
+  // corner at (X, Y) of the DC's logical coordinates; the DC is left as it was.
+  void PaintTo(HDC DC, int32_t X, int32_t Y);
+
+  [[nodiscard]] TBrush* Brush() const { return FBrush.get(); }
+
+  void SetFocus();
+  [[nodiscard]] bool Focused() const;
+
+  void Invalidate() override;
+  void Update() override;
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  void SetText(const std::string& Value) override;
+  void Loaded() override;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+
+protected:
+  // What the window is made with; descendants add to it.
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateHandle();
+  // The window's parent: the parent control's window, nullptr for a top-level window.
+  [[nodiscard]] virtual HWND ParentWindow();
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
+  // Paints into DC: PaintWindow, then the non-windowed children.
+  void PaintHandler(HDC DC, const TRect& ClipBox);
+  virtual void PaintWindow(HDC DC);
+  void PaintControls(HDC DC);
+  // Shows or hides the window as Showing() says, the children's too.
+  virtual void UpdateShowing();
+  virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }
+  virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  virtual void DoEnter();
+  virtual void DoExit();
+
+  virtual void WMPaint(TMessage& Message);
+  virtual void WMEraseBkgnd(TMessage& Message);
+  virtual void WMNCHitTest(TMessage& Message);
+  virtual void WMWindowPosChanging(TMessage& Message);
+  virtual void WMWindowPosChanged(TMessage& Message);
+  virtual void WMSetCursor(TMessage& Message);
+  virtual void WMKeyDown(TMessage& Message);
+  virtual void WMKeyUp(TMessage& Message);
+  virtual void WMChar(TMessage& Message);
+  virtual void WMSetFocus(TMessage& Message);
+  virtual void WMKillFocus(TMessage& Message);
+  virtual void WMNCDestroy(TMessage& Message);
+  void CMVisibleChanged(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  virtual void CMShowingChanged(TMessage& Message);
+
+  HWND FHandle = nullptr;
+
+private:
+  // Mouse messages over a non-windowed child go to that child; true when one took it.
+  bool ForwardToGraphicChild(TMessage& Message);
+  void TrackGraphicHover(TControl* Now);
+  void InsertInto(TControl* AControl);
+  void NotifyChildren(UINT Msg);
+
+  std::vector<TControl*> FControls; // non-windowed, bottom to top
+  std::vector<TWinControl*> FWinControls;
+  std::unique_ptr<TBrush> FBrush;
+  int FAlignLevel = 0;
+  bool FAligning = false;
+  TControl* FMouseInside = nullptr; // the non-windowed child the mouse is over
+
+  friend class TControl;
+};
+
+// A control without a window: its parent paints it, in PaintControls, and routes the
+// mouse to it.
+class TGraphicControl : public TControl {
+  PLATFORM_CLASS(TGraphicControl)
+public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  [[nodiscard]] TCanvas* Canvas() const { return FCanvas.get(); }
+
+protected:
+  virtual void Paint() {}
+  void WMPaint(TMessage& Message);
+  void Dispatch(TMessage& Message) override;
+
+private:
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// A windowed control that draws itself: Canvas is bound to the paint context while Paint
+// runs, with the window origin at the client origin and the clip already set.
+class TCustomControl : public TWinControl {
+  PLATFORM_CLASS(TCustomControl)
+public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  [[nodiscard]] TCanvas* Canvas() const { return FCanvas.get(); }
+
+protected:
+  virtual void Paint() {}
+  void PaintWindow(HDC DC) override;
+
+private:
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// The control a mouse press captured, windowed or not; nullptr when none has.
+[[nodiscard]] TControl* GetCaptureControl();
+// The control behind a window handle made by a TWinControl.
+[[nodiscard]] TWinControl* FindControl(HWND Window);
+
+} // namespace Platform

@@ -1,0 +1,433 @@
+#include "platform/controls/Forms.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/controls/Units.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+void RegisterKnownBackends();
+
+// Forms ---------------------------------------------------------------------------------
+
+PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomForm>) {
+  P.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
+      .Default(bsSizeable);
+  P.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
+  P.Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
+  P.Color("Color", &TCustomForm::Color, &TCustomForm::SetColor).Default(clBtnFace);
+  P.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
+  P.Boolean("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false);
+  P.Event("OnShow", &TCustomForm::OnShow);
+  P.Event("OnHide", &TCustomForm::OnHide);
+  P.Event("OnClose", &TCustomForm::OnClose);
+  P.Event("OnCloseQuery", &TCustomForm::OnCloseQuery);
+}
+PLATFORM_CLASS_IMPL(TForm, TCustomForm, &NewComponentOf<TForm>)
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  RegisterKnownBackends();
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FVisible = false;
+  SetBounds(0, 0, 320, 240);
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  Screen().FForms.push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+  Destroying();
+  auto& f = Screen().FForms;
+  f.erase(std::remove(f.begin(), f.end(), this), f.end());
+  if (Application().FMainForm == this) Application().FMainForm = nullptr;
+}
+
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TWinControl::GetChildren(Proc, Root);
+  // Components that are not controls (timers, menus) belong to the form file too.
+  if (Root == this)
+    for (int i = 0; i < ComponentCount(); ++i) {
+      TComponent* c = Components(i);
+      if (!As<TControl>(c) || !static_cast<TControl*>(c)->Parent()) Proc(c);
+    }
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style &= ~WS_CHILD;
+  Params.Style |= WS_POPUP;
+}
+
+void TCustomForm::PlaceOnScreen() {
+  TCustomForm* centre = nullptr;
+  switch (FPosition) {
+  case poScreenCenter:
+  case poDesktopCenter:
+    SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(),
+              Height());
+    return;
+  case poMainFormCenter:
+    centre = Application().MainForm();
+    break;
+  case poOwnerFormCenter:
+    centre = As<TCustomForm>(Owner());
+    break;
+  default:
+    return;
+  }
+  if (!centre || centre == this) {
+    SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(),
+              Height());
+    return;
+  }
+  SetBounds(centre->Left() + (centre->Width() - Width()) / 2,
+            centre->Top() + (centre->Height() - Height()) / 2, Width(), Height());
+}
+
+void TCustomForm::UpdateShowing() {
+  if (Visible()) {
+    DoShow();
+    if (!HandleAllocated()) {
+      PlaceOnScreen();
+      CreateHandle(); // made visible
+    } else {
+      ShowWindow(FHandle, SW_SHOW);
+    }
+  } else if (HandleAllocated()) {
+    ShowWindow(FHandle, SW_HIDE);
+    DoHide();
+  }
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+bool TCustomForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+void TCustomForm::Close() {
+  if (FFormState.Contains(fsModal)) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application().MainForm() == this) {
+    Application().Terminate();
+  } else if (action == caFree) {
+    Release();
+  } else {
+    Hide();
+  }
+}
+
+void TCustomForm::Release() {
+  // The form goes only after the message under way (perhaps its own) is done.
+  PostMessage(Handle(), CM_RELEASE);
+}
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone) FModalResult = mrNone;
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (Visible() || !Enabled() || FFormState.Contains(fsModal))
+    throw EInvalidOperation("Cannot make a visible window modal");
+  if (HWND c = GetCapture()) SendMessage(c, WM_CANCELMODE);
+  ReleaseCapture();
+  std::vector<HWND> disabled;
+  for (HWND h : GetTopLevelWindows())
+    if (h != (HandleAllocated() ? FHandle : nullptr) && IsWindowVisible(h) && IsWindowEnabled(h)) {
+      EnableWindow(h, false);
+      disabled.push_back(h);
+    }
+  FFormState.Include(fsModal);
+  std::weak_ptr<int> alive = FAlive;
+  auto restore = [&] {
+    for (HWND h : disabled) EnableWindow(h, true);
+    if (alive.expired()) return;
+    FFormState.Exclude(fsModal);
+    Hide();
+  };
+  TModalResult result = mrNone;
+  try {
+    Show();
+    FModalResult = mrNone;
+    do {
+      Application().HandleMessage();
+      if (alive.expired()) break;
+      if (Application().Terminated())
+        FModalResult = mrCancel;
+      else if (FModalResult != mrNone)
+        CloseModal();
+    } while (FModalResult == mrNone);
+    if (!alive.expired()) result = FModalResult;
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return result;
+}
+
+void TCustomForm::Dispatch(TMessage& M) {
+  switch (M.Msg) {
+  case WM_CLOSE:
+    WMClose(M);
+    break;
+  case CM_RELEASE:
+    CMRelease(M);
+    break;
+  default:
+    TWinControl::Dispatch(M);
+    break;
+  }
+}
+
+void TCustomForm::WMClose(TMessage&) {
+  Close();
+}
+
+void TCustomForm::CMRelease(TMessage&) {
+  delete this;
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+TCustomForm* GetParentForm(TControl* Control) {
+  while (Control && Control->Parent()) Control = Control->Parent();
+  return As<TCustomForm>(Control);
+}
+
+// The cursor of the control under the mouse; here because it asks the screen.
+void TWinControl::WMSetCursor(TMessage& M) {
+  if (reinterpret_cast<HWND>(M.WParam) == FHandle &&
+      static_cast<int16_t>(M.LParam & 0xFFFF) == HTCLIENT) {
+    TCursor c = Screen().Cursor();
+    if (c == crDefault) {
+      TPoint p;
+      GetCursorPos(p);
+      TControl* under = ControlAtPos(ScreenToClient(p));
+      if (under && !As<TWinControl>(under)) c = under->Cursor();
+      if (c == crDefault) c = Cursor();
+    }
+    if (c != crDefault) {
+      ::Platform::SetCursor(Screen().Cursors(c));
+      M.Result = 1;
+      return;
+    }
+  }
+  DefaultHandler(M);
+}
+
+// The screen -----------------------------------------------------------------------------
+
+PLATFORM_CLASS_IMPL(TScreen, TComponent, nullptr)
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+HCURSOR TScreen::Cursors(TCursor Index) const {
+  for (auto& [i, c] : FCustom)
+    if (i == Index) return c;
+  uintptr_t id = IDC_ARROW;
+  switch (Index) {
+  case crNone:
+    return nullptr;
+  case crCross:
+    id = IDC_CROSS;
+    break;
+  case crIBeam:
+    id = IDC_IBEAM;
+    break;
+  case crSizeNESW:
+    id = IDC_SIZENESW;
+    break;
+  case crSizeNS:
+  case crVSplit:
+    id = IDC_SIZENS;
+    break;
+  case crSizeNWSE:
+    id = IDC_SIZENWSE;
+    break;
+  case crSizeWE:
+  case crHSplit:
+    id = IDC_SIZEWE;
+    break;
+  case crUpArrow:
+    id = IDC_UPARROW;
+    break;
+  case crHourGlass:
+  case crSQLWait:
+    id = IDC_WAIT;
+    break;
+  case crNo:
+  case crNoDrop:
+    id = IDC_NO;
+    break;
+  case crAppStart:
+    id = IDC_APPSTARTING;
+    break;
+  case crHelp:
+    id = IDC_HELP;
+    break;
+  case crHandPoint:
+    id = IDC_HAND;
+    break;
+  case crSizeAll:
+    id = IDC_SIZEALL;
+    break;
+  default:
+    break;
+  }
+  return LoadCursor(nullptr, id);
+}
+
+void TScreen::SetCursors(TCursor Index, HCURSOR Cursor) {
+  for (auto& [i, c] : FCustom)
+    if (i == Index) {
+      c = Cursor;
+      return;
+    }
+  FCustom.push_back({Index, Cursor});
+}
+
+void TScreen::SetCursor(TCursor Value) {
+  FCursor = Value;
+  if (Value != crDefault) {
+    ::Platform::SetCursor(Cursors(Value));
+    return;
+  }
+  // Back to the controls' own cursors: ask the window under the mouse again.
+  TPoint p;
+  if (!GetCursorPos(p)) return;
+  THitTestResult h = HitTest(p);
+  if (h.Window)
+    SendMessage(h.Window, WM_SETCURSOR, reinterpret_cast<WPARAM>(h.Window),
+                MakeLParam(h.HitCode, WM_MOUSEMOVE));
+}
+
+static int32_t ScreenCap(int32_t Index) {
+  HDC dc = GetDC(nullptr);
+  const int32_t v = GetDeviceCaps(dc, Index);
+  ReleaseDC(nullptr, dc);
+  return v;
+}
+
+int32_t TScreen::Width() const {
+  return ScreenCap(HORZRES);
+}
+int32_t TScreen::Height() const {
+  return ScreenCap(VERTRES);
+}
+int32_t TScreen::PixelsPerInch() const {
+  return ScreenCap(LOGPIXELSY);
+}
+
+// The application ----------------------------------------------------------------------
+
+PLATFORM_CLASS_IMPL(TApplication, TComponent, nullptr)
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  RegisterKnownBackends();
+}
+
+TApplication::~TApplication() {
+  Finalize();
+}
+
+void TApplication::Initialize() {
+  InitializeUnits();
+}
+
+void TApplication::Run() {
+  if (!FMainForm) return;
+  FMainForm->SetVisible(true);
+  do {
+    HandleMessage();
+  } while (!FTerminated);
+}
+
+bool TApplication::ProcessMessage() {
+  TMsg m;
+  if (!PeekMessage(m, PM_REMOVE)) return false;
+  if (m.message == WM_QUIT) {
+    FTerminated = true;
+    return true;
+  }
+  try {
+    DispatchMessage(m);
+  } catch (const std::exception& e) {
+    HandleException(e);
+  }
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  while (ProcessMessage()) {
+  }
+}
+
+void TApplication::HandleMessage() {
+  if (!ProcessMessage()) Backend().WaitForEvent(NextTimerDue());
+}
+
+void TApplication::Terminate() {
+  PostQuitMessage(0);
+}
+
+void TApplication::Finalize() {
+  if (FFinalized) return;
+  FFinalized = true;
+  // The forms go first: their controls may still need what the units hold.
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  FinalizeUnits();
+}
+
+int32_t TApplication::MessageBox(const std::string& Text, const std::string& Caption, UINT Flags) {
+  HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
+  return ::Platform::MessageBox(owner, Text, Caption, Flags);
+}
+
+void TApplication::HandleException(const std::exception& E) {
+  if (OnException) {
+    OnException(this, E);
+    return;
+  }
+  MessageBox(E.what(), FTitle, MB_OK | MB_ICONERROR);
+}
+
+TApplication& Application() {
+  static TApplication* app = new TApplication(nullptr);
+  return *app;
+}
+
+TScreen& Screen() {
+  static TScreen* screen = new TScreen(nullptr);
+  return *screen;
+}
+
+} // namespace Platform

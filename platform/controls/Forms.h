@@ -1,0 +1,206 @@
+#pragma once
+// Forms, the screen and the application object.
+//
+// A form is a top-level window. Its decorations belong to the backend, so its client
+// area is the whole form: ClientWidth = Width, ClientHeight = Height.
+//
+// ShowModal disables every other visible top-level window, shows the form and runs the
+// message loop until ModalResult becomes non-zero (a button with a ModalResult, Close,
+// or the application terminating, which gives mrCancel); the form is then hidden, the
+// other windows enabled again, and the result returned.
+
+#include "platform/controls/Controls.h"
+
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using enum TFormBorderStyle;
+PLATFORM_ENUM_NAMES(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                    "bsToolWindow", "bsSizeToolWin");
+
+enum class TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter,
+};
+using enum TPosition;
+PLATFORM_ENUM_NAMES(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                    "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter");
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using enum TCloseAction;
+
+using TModalResult = int32_t;
+enum : TModalResult {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+};
+
+enum class TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal };
+using enum TFormStateItem;
+using TFormState = TSet<TFormStateItem>;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TCustomForm : public TWinControl {
+  PLATFORM_PUBLISHED_CLASS(TCustomForm)
+public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  [[nodiscard]] TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
+  [[nodiscard]] TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  [[nodiscard]] TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  [[nodiscard]] TFormState FormState() const { return FFormState; }
+
+  // Raises EInvalidOperation "Cannot make a visible window modal" for a form that is
+  // visible, disabled or already modal.
+  virtual TModalResult ShowModal();
+  // A modal form ends its loop with mrCancel; another form asks OnCloseQuery and
+  // OnClose and hides (caHide), frees itself later (caFree) or stays (caNone). Closing the
+  // main form terminates the application.
+  void Close();
+  [[nodiscard]] virtual bool CloseQuery();
+  // Frees the form once the messages in the queue now are handled.
+  void Release();
+
+  [[nodiscard]] bool Showing() const override { return Visible(); }
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+protected:
+  HWND ParentWindow() override { return nullptr; }
+  void CreateParams(TCreateParams& Params) override;
+  void UpdateShowing() override;
+  void Dispatch(TMessage& Message) override;
+  virtual void DoClose(TCloseAction& Action);
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void WMClose(TMessage& Message);
+  virtual void CMRelease(TMessage& Message);
+
+private:
+  void PlaceOnScreen();
+  void CloseModal();
+
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TPosition FPosition = poDesigned;
+  TModalResult FModalResult = mrNone;
+  TFormState FFormState;
+};
+
+class TForm : public TCustomForm {
+  PLATFORM_CLASS(TForm)
+public:
+  explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+  void Show();
+  void Hide() { SetVisible(false); }
+};
+
+// The form a control sits on; nullptr for a control on no form.
+[[nodiscard]] TCustomForm* GetParentForm(TControl* Control);
+
+class TScreen : public TComponent {
+  PLATFORM_CLASS(TScreen)
+public:
+  explicit TScreen(TComponent* AOwner);
+
+  // The cursor of a cursor number: system shapes for crDefault and below (crAppStart
+  // among them), what SetCursors put in for application numbers, the arrow otherwise.
+  [[nodiscard]] HCURSOR Cursors(TCursor Index) const;
+  void SetCursors(TCursor Index, HCURSOR Cursor);
+  // A cursor for the whole application; crDefault lets each control show its own.
+  [[nodiscard]] TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+
+  [[nodiscard]] int32_t Width() const;
+  [[nodiscard]] int32_t Height() const;
+  [[nodiscard]] int32_t PixelsPerInch() const;
+  [[nodiscard]] int FormCount() const { return static_cast<int>(FForms.size()); }
+  [[nodiscard]] TCustomForm* Forms(int Index) const {
+    return FForms.at(static_cast<size_t>(Index));
+  }
+
+private:
+  friend class TCustomForm;
+  TCursor FCursor = crDefault;
+  std::vector<std::pair<TCursor, HCURSOR>> FCustom;
+  std::vector<TCustomForm*> FForms;
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+  PLATFORM_CLASS(TApplication)
+public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  // Starts the units (each once, in dependency order).
+  void Initialize();
+  // Makes a form owned by the application; the first one made becomes the main form.
+  template <class T> void CreateForm(T*& Reference) {
+    Reference = new T(this);
+    if (!FMainForm) FMainForm = Reference;
+  }
+  [[nodiscard]] TCustomForm* MainForm() const { return FMainForm; }
+  // Shows the main form and handles messages until Terminate; nothing without a main form.
+  void Run();
+  // Handles every message there is now, paints and due timers included.
+  void ProcessMessages();
+  // Handles one message, or waits for one when there is none.
+  void HandleMessage();
+  void Terminate();
+  [[nodiscard]] bool Terminated() const { return FTerminated; }
+  // Frees the forms and every other component the application owns, then ends the units,
+  // the last started first. Runs once; the destructor calls it.
+  void Finalize();
+
+  int32_t MessageBox(const std::string& Text, const std::string& Caption, UINT Flags = MB_OK);
+  // Called for an exception that leaves a message handler; without OnException it is
+  // shown in a message box and the loop goes on.
+  void HandleException(const std::exception& E);
+  [[nodiscard]] const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  TExceptionEvent OnException;
+
+private:
+  friend class TCustomForm;
+  bool ProcessMessage();
+
+  TCustomForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  bool FFinalized = false;
+  std::string FTitle;
+};
+
+// The process's application and screen objects, made on first use. The backend is
+// registered and chosen (QUOREL_BACKEND) when the application is made.
+[[nodiscard]] TApplication& Application();
+[[nodiscard]] TScreen& Screen();
+
+} // namespace Platform

@@ -1,0 +1,17 @@
+#include "platform/controls/Menus.h"
+
+#include "platform/classes/TypInfo.h"
+
+namespace Platform {
+
+PLATFORM_PUBLISHED_CLASS_IMPL(TPopupMenu, TComponent, &NewComponentOf<TPopupMenu>) {
+  P.Boolean("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
+  P.Event("OnPopup", &TPopupMenu::OnPopup);
+}
+
+void TPopupMenu::Popup(int32_t X, int32_t Y) {
+  FPopupPoint = {X, Y};
+  if (OnPopup) OnPopup(this);
+}
+
+} // namespace Platform
