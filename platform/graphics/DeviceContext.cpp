@@ -246,22 +246,29 @@ HBITMAP SelectObject(HDC Handle, HBITMAP Bitmap) {
   return Previous;
 }
 
-HBRUSH SelectObject(HDC Handle, HBRUSH Brush) {
+namespace {
+
+// Brushes and fonts: the DC's state holds the object; the handle of the one it replaces
+// is what the caller gets back.
+template <class THandle, class TObject>
+THandle SelectStateObject(HDC Handle, THandle Object, std::shared_ptr<TObject> TDCState::*Slot,
+                          void (TDeviceContext::*Select)(std::shared_ptr<TObject>)) {
   TDeviceContext* DC = FindDC(Handle);
-  auto B = FindSharedAs<TBrushObject>(Brush.Id);
-  if (!DC || !B) return {};
-  HBRUSH Previous(DC->State.Brush->Handle);
-  DC->SelectBrush(std::move(B));
+  auto Obj = FindSharedAs<TObject>(Object.Id);
+  if (!DC || !Obj) return {};
+  THandle Previous((DC->State.*Slot)->Handle);
+  (DC->*Select)(std::move(Obj));
   return Previous;
 }
 
+} // namespace
+
+HBRUSH SelectObject(HDC Handle, HBRUSH Brush) {
+  return SelectStateObject(Handle, Brush, &TDCState::Brush, &TDeviceContext::SelectBrush);
+}
+
 HFONT SelectObject(HDC Handle, HFONT Font) {
-  TDeviceContext* DC = FindDC(Handle);
-  auto F = FindSharedAs<TFontObject>(Font.Id);
-  if (!DC || !F) return {};
-  HFONT Previous(DC->State.Font->Handle);
-  DC->SelectFont(std::move(F));
-  return Previous;
+  return SelectStateObject(Handle, Font, &TDCState::Font, &TDeviceContext::SelectFont);
 }
 
 HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
@@ -359,24 +366,31 @@ int32_t SelectClipRgn(HDC Handle, HRGN Rgn) {
   return KindOf(DC->Visible);
 }
 
-int32_t ExcludeClipRect(HDC Handle, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+namespace {
+
+// ExcludeClipRect and IntersectClipRect: Op applies the rectangle, mapped to device
+// coordinates, to the application clip (or to the whole plane when there is none yet).
+template <class TOp>
+int32_t ChangeClip(HDC Handle, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TOp Op) {
   TDeviceContext* DC = FindDC(Handle);
   if (!DC) return RGN_ERROR;
   TRegion Clip = DC->State.Clip ? *DC->State.Clip : Everything();
-  Clip.Subtract(DC->ToDevice(Ordered(Left, Top, Right, Bottom)));
+  Op(Clip, DC->ToDevice(Ordered(Left, Top, Right, Bottom)));
   DC->State.Clip = std::move(Clip);
   DC->UpdateVisible();
   return KindOf(DC->Visible);
 }
 
-int32_t IntersectClipRect(HDC Handle, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
-  TDeviceContext* DC = FindDC(Handle);
-  if (!DC) return RGN_ERROR;
-  TRegion Clip = DC->State.Clip ? *DC->State.Clip : Everything();
-  Clip.Intersect(DC->ToDevice(Ordered(Left, Top, Right, Bottom)));
-  DC->State.Clip = std::move(Clip);
-  DC->UpdateVisible();
-  return KindOf(DC->Visible);
+} // namespace
+
+int32_t ExcludeClipRect(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+  return ChangeClip(DC, Left, Top, Right, Bottom,
+                    [](TRegion& Clip, const TRect& R) { Clip.Subtract(R); });
+}
+
+int32_t IntersectClipRect(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+  return ChangeClip(DC, Left, Top, Right, Bottom,
+                    [](TRegion& Clip, const TRect& R) { Clip.Intersect(R); });
 }
 
 int32_t GetClipBox(HDC Handle, TRect& Box) {

@@ -300,15 +300,15 @@ TEST(BlitTest, SourceOutsideItsSurfaceLeavesTheDestination) {
   Src.Fill(Green);
   TDibDC Dst(4, 4);
   Dst.Fill(White);
-  HRGN Clip = CreateRectRgn(0, 0, 4, 4);
-  SelectClipRgn(Src.DC, CreateRectRgn(0, 0, 0, 0)); // the source's clip does not matter
+  HRGN Nothing = CreateRectRgn(0, 0, 0, 0);
+  SelectClipRgn(Src.DC, Nothing); // the source's clip does not matter
   EXPECT_TRUE(BitBlt(Dst.DC, 0, 0, 4, 4, Src.DC, -1, -1, SRCCOPY));
   EXPECT_EQ(Dst.Pixels(), std::vector<std::string>({"WWWW", "WggW", "WggW", "WWWW"}));
   EXPECT_FALSE(BitBlt(Dst.DC, 0, 0, 4, 4, HDC(), 0, 0, SRCCOPY));
   EXPECT_FALSE(BitBlt(Dst.DC, 0, 0, 4, 4, Src.DC, 0, 0, 0x00EE0086)); // SRCPAINT
   EXPECT_TRUE(BitBlt(Dst.DC, 1, 1, 1, 2, HDC(), 0, 0, BLACKNESS));
   EXPECT_EQ(Dst.Pixels(), std::vector<std::string>({"WWWW", "W.gW", "W.gW", "WWWW"}));
-  DeleteObject(Clip);
+  DeleteObject(Nothing);
 }
 
 TEST(BlitTest, OverlappingCopiesWithinOneSurface) {

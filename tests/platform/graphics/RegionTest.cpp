@@ -140,9 +140,10 @@ TEST(RegionTest, HandlesCombineAndReportKinds) {
   EXPECT_TRUE(PtInRegion(B, 5, 5));
   EXPECT_FALSE(PtInRegion(B, 15, 5));
   EXPECT_EQ(OffsetRgn(B, 1, 1), SIMPLEREGION);
-  EXPECT_TRUE(EqualRgn(B, CreateRectRgn(6, 6, 16, 16)));
+  HRGN Moved = CreateRectRgn(6, 6, 16, 16);
+  EXPECT_TRUE(EqualRgn(B, Moved));
 
-  for (HRGN H : {A, B, D}) EXPECT_TRUE(DeleteObject(H));
+  for (HRGN H : {A, B, D, Moved}) EXPECT_TRUE(DeleteObject(H));
   EXPECT_FALSE(DeleteObject(A)) << "a dead handle";
   EXPECT_EQ(RegionOf(A), nullptr);
   EXPECT_EQ(CombineRgn(A, B, D, RGN_OR), RGN_ERROR);
