@@ -1,7 +1,5 @@
 #include "platform/graphics/DeviceContext.h"
 
-#include <pixman.h>
-
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -15,10 +13,6 @@ constexpr int64_t CoordLimit = int64_t{1} << 30;
 
 int32_t Pin(int64_t V) {
   return static_cast<int32_t>(std::clamp(V, -CoordLimit, CoordLimit));
-}
-
-const pixman_region32_t* Native(const TRegion& R) {
-  return static_cast<const pixman_region32_t*>(R.Native());
 }
 
 std::shared_ptr<TBitmapObject> StockBitmap() {
@@ -132,21 +126,6 @@ TRect TDeviceContext::ToDevice(const TRect& R) const {
 TRect TDeviceContext::ToLogical(const TRect& R) const {
   const int64_t DX = State.WindowOrg.X, DY = State.WindowOrg.Y;
   return {Pin(R.Left + DX), Pin(R.Top + DY), Pin(R.Right + DX), Pin(R.Bottom + DY)};
-}
-
-void TDeviceContext::ForEachClipBox(const TRect& DeviceRect,
-                                    const std::function<void(const TRect&)>& Kernel) const {
-  if (DeviceRect.IsEmpty() || Visible.IsEmpty()) return;
-  int Count = 0;
-  const pixman_box32_t* Boxes = pixman_region32_rectangles(Native(Visible), &Count);
-  for (int i = 0; i < Count; ++i) {
-    const pixman_box32_t& B = Boxes[i];
-    // Boxes come in bands top to bottom: nothing after a band below the rectangle hits.
-    if (B.y1 >= DeviceRect.Bottom) break;
-    TRect Piece = TRect(B.x1, B.y1, B.x2, B.y2).Intersected(DeviceRect);
-    if (Piece.IsEmpty()) continue;
-    Kernel(Piece.Translated(DeviceOrigin.X, DeviceOrigin.Y));
-  }
 }
 
 TDeviceContext* FindDC(HDC DC) {

@@ -4,6 +4,8 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
 
+#include <pixman.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
