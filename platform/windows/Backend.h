@@ -52,7 +52,10 @@ enum class TInputKind {
   ikWheel,
   ikKeyDown,
   ikKeyUp,
-  ikChar
+  ikChar,
+  // The pointer left the machine's windows (Pos is not used): nothing is under it until
+  // the next mouse event.
+  ikMouseLeave
 };
 using enum TInputKind;
 enum class TInputButton { ibLeft, ibRight, ibMiddle };

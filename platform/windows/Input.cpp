@@ -163,6 +163,10 @@ bool InputToMessage(const TInputEvent& E, TMsg& Msg) {
     if (!target) return false;
     Msg = {target, WM_CHAR, E.Char, 1, 0, {}};
     return true;
+  case ikMouseLeave:
+    s.MouseKnown = false;
+    s.HoverCheckPending = true;
+    return false;
   }
   return false;
 }
