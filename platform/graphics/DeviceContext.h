@@ -6,6 +6,8 @@
 
 #include <pixman.h>
 
+#include <pixman.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,9 +90,21 @@ public:
 
   // The opening of every primitive: DeviceRect (device coordinates) is cut by the visible
   // region and Kernel runs once per non-empty piece, given in surface coordinates. Kernels
-  // may assume their box lies inside the surface.
-  void ForEachClipBox(const TRect& DeviceRect,
-                      const std::function<void(const TRect&)>& Kernel) const;
+  // may assume their box lies inside the surface. A template, because text calls it for
+  // every run of coverage.
+  template <class TKernel> void ForEachClipBox(const TRect& DeviceRect, TKernel&& Kernel) const {
+    if (DeviceRect.IsEmpty() || Visible.IsEmpty()) return;
+    int Count = 0;
+    const pixman_box32_t* Boxes =
+        pixman_region32_rectangles(static_cast<const pixman_region32_t*>(Visible.Native()), &Count);
+    for (int i = 0; i < Count; ++i) {
+      const pixman_box32_t& B = Boxes[i];
+      // Boxes come in bands top to bottom: nothing after a band below the rectangle hits.
+      if (B.y1 >= DeviceRect.Bottom) break;
+      const TRect Piece = TRect(B.x1, B.y1, B.x2, B.y2).Intersected(DeviceRect);
+      if (!Piece.IsEmpty()) Kernel(Piece.Translated(DeviceOrigin.X, DeviceOrigin.Y));
+    }
+  }
 };
 
 [[nodiscard]] TDeviceContext* FindDC(HDC DC);
