@@ -37,7 +37,7 @@ HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** 
   std::shared_ptr<TBitmapObject> Bitmap;
   try {
     Bitmap = std::make_shared<TBitmapObject>(H.biWidth, Height, BottomUp);
-  } catch (const EOutOfMemory&) {
+  } catch (const Exception&) { // no memory, or a row too long to address
     return {};
   } catch (const std::bad_alloc&) {
     return {};

@@ -4,6 +4,8 @@
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/PixelKernels.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -137,7 +139,10 @@ bool BitBlt(HDC Dest, int32_t X, int32_t Y, int32_t W, int32_t H, HDC Src, int32
             int32_t YSrc, uint32_t Rop) {
   TDeviceContext* D = FindDC(Dest);
   if (!D) return false;
-  const TRect R(X, Y, static_cast<int32_t>(int64_t{X} + W), static_cast<int32_t>(int64_t{Y} + H));
+  const auto End = [](int32_t From, int32_t Extent) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{From} + Extent, INT32_MAX));
+  };
+  const TRect R(X, Y, End(X, W), End(Y, H));
   switch (Rop) {
   case BLACKNESS:
     Fill(*D, R, RGB(0, 0, 0));

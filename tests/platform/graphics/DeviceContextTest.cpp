@@ -58,6 +58,11 @@ TEST(DibSectionTest, RefusedRequestsReturnNoHandleAndNoBits) {
       {"larger than any buffer",
        [](BITMAPINFO& I) { I.bmiHeader.biWidth = I.bmiHeader.biHeight = 1 << 20; }},
       {"most negative height", [](BITMAPINFO& I) { I.bmiHeader.biHeight = INT32_MIN; }},
+      {"a row too long to address",
+       [](BITMAPINFO& I) {
+         I.bmiHeader.biWidth = 1 << 30;
+         I.bmiHeader.biHeight = 0;
+       }},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
