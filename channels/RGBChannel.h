@@ -4,6 +4,7 @@
 // operations. Blue, green, red per pixel; bottom-up rows of Align4(3 x Width) bytes;
 // Bits addresses the bottom row.
 
+#include "channels/Align.h"
 #include "channels/Channel.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Handles.h"
@@ -43,6 +44,38 @@ public:
 
   // ---- Blending operations ------------------------------------------------------------
   // Declared in this block and defined in channels/RGBChannelBlend.cpp.
+  //
+  // They paint through 8-bit channels in place, with exact integer arithmetic (the
+  // formulas are in BlendFormulas.h). Rect, or ClipRect, bounds the pixels that may
+  // change; Point is where the channel's top-left pixel lies, anywhere, negative too.
+  // An unmet requirement (an inactive surface or channel, nil, a channel of the other
+  // mode, Image and Alpha of different sizes) is not an error: nothing changes.
+
+  // A colour-mode channel through its palette, weight Power / 256 everywhere.
+  void ColorChannel(const Platform::TRect& Rect, const Platform::TPoint& Point,
+                    TChannel* Channel, uint8_t Power);
+  // A colour-mode Image through an alpha-mode Alpha of its size, weight level * Power /
+  // 65536; level and Power both 255 copy the colour.
+  void AlphaColorChannel(const Platform::TRect& Rect, const Platform::TPoint& Point,
+                         TChannel* Image, TChannel* Alpha, uint8_t Power);
+  // Color (through ColorToRGB) through an alpha-mode channel, as AlphaColorChannel.
+  void ColorAlphaChannel(const Platform::TRect& Rect, const Platform::TPoint& Point,
+                         Platform::TColor Color, TChannel* Channel, uint8_t Power);
+  // An alpha-mode channel as a luminosity map: below 127 darkens, above 128 lightens.
+  void WhiteAlphaChannel(const Platform::TRect& Rect, const Platform::TPoint& Point,
+                         TChannel* Channel);
+  // An alpha-mode channel placed in Rect by Align and blended inside ClipRect: frame
+  // modes stretch it as a luminosity map; positional modes and tiles (aTile and later)
+  // paint Color through it at full power, or use it as a luminosity map for clNone.
+  void AlphaChannelAlign(const Platform::TRect& ClipRect, const Platform::TRect& Rect,
+                         Platform::TColor Color, TChannel* Channel, TAligns Align);
+  // The nine-part stretch of an alpha-mode channel over FrameRect, inside ClipRect;
+  // nothing when FrameRect is smaller than the channel.
+  void AlphaChannelFrame(const Platform::TRect& ClipRect, const Platform::TRect& FrameRect,
+                         TChannel* Channel);
+  // Every byte of the surface through Shade at Delta + 128; 0 changes nothing.
+  void Luminosity(int8_t Delta);
+  void LuminosityRect(const Platform::TRect& Rect, int8_t Delta);
 
   // ---- end of the blending operations -------------------------------------------------
 

@@ -359,3 +359,10 @@ TEST(BlendPaths, OverrideAndRestore) {
       EXPECT_THROW(SetBlendPath(P), std::invalid_argument);
     }
 }
+
+TEST(BlendPaths, EnvironmentTurnsTheVectorFormsOff) {
+  // The suite runs once with QUOREL_NO_SIMD=1; this is what makes that run mean scalar.
+  const char* V = std::getenv("QUOREL_NO_SIMD");
+  const bool Off = V && *V && std::string(V) != "0";
+  EXPECT_EQ(ActivePath(), Off ? TBlendPath::Scalar : AvailablePaths().back());
+}
