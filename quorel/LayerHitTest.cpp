@@ -1,0 +1,44 @@
+// TLayer and the mouse: a colourless layer control lets hits through wherever its mask
+// does not mark the point, and reports the mouse entering and leaving.
+#include "quorel/Layer.h"
+
+#include <cstdlib>
+
+namespace Quorel {
+
+using namespace Platform;
+
+void TLayer::WMNCHitTest(TMessage& Message) {
+  // A coloured control is solid for the mouse, and in the designer every control can be
+  // picked anywhere.
+  if (Color() != clNone || InState(csDesigning)) {
+    TCustomControl::WMNCHitTest(Message);
+    return;
+  }
+  Message.Result = HTTRANSPARENT;
+  const Channels::TChannel& mask = *FMask;
+  if (!mask.Active() || Channels::IsFrameAlign(FMaskAlign)) return;
+  const int32_t w = mask.Width(), h = mask.Height();
+  if (w <= 0 || h <= 0) return;
+  const TPoint p = ScreenToClient(LParamToPoint(Message.LParam));
+  const TRect placed = Channels::AlignRect(ClientRect(), mask.Size(), FMaskAlign);
+  if (!PtInRect(placed, p)) return;
+  // A tiled mask covers the whole client area with copies from its top-left corner, so
+  // the point reads the copy the painting put there; a placed mask is read directly.
+  const int32_t c = (p.X - placed.Left) % w;
+  const int32_t r = (p.Y - placed.Top) % h;
+  const int v = *mask.Seek(c, r + 1);
+  if (std::abs(v - 128) > 64) Message.Result = HTCLIENT;
+}
+
+void TLayer::CMMouseEnter(TMessage& Message) {
+  TCustomControl::CMMouseEnter(Message);
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TLayer::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+} // namespace Quorel

@@ -1,0 +1,3 @@
+#pragma once
+// Umbrella header of the layer-control unit.
+#include "quorel/Layer.h"

@@ -1,0 +1,134 @@
+#pragma once
+// A headless world for layer-control tests: a grey form on the headless screen, masks made
+// from a formula, a layer control that records its hooks, and pixel helpers.
+
+#include "platform/backends/headless/Headless.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
+#include "quorel/Quorel.h"
+#include "tests/support/Golden.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quorel::Testing {
+
+using namespace Platform;
+
+// Framebuffer pixels are 0x00RRGGBB.
+constexpr uint32_t Px(uint8_t R, uint8_t G, uint8_t B) {
+  return (uint32_t{R} << 16) | (uint32_t{G} << 8) | B;
+}
+constexpr uint32_t PxOf(TColor C) {
+  return Px(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+}
+
+// An alpha channel of W x H whose pixel at column x, row y (from the top) is Level(x, y).
+inline std::unique_ptr<Channels::TChannel> MakeMask(int32_t W, int32_t H,
+                                                    const std::function<uint8_t(int, int)>& Level) {
+  auto c = std::make_unique<Channels::TChannel>(Channels::cmAlphaChannel);
+  c->SetSize({W, H});
+  c->SetActive(true);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) *c->Seek(x, y + 1) = Level(x, y);
+  return c;
+}
+
+// A window image as the golden comparison takes it.
+inline Codecs::TImage ToImage(const TWindowImage& W) {
+  Codecs::TImage img;
+  img.Width = W.Width;
+  img.Height = W.Height;
+  img.Pixels.reserve(W.Pixels.size() * 4);
+  for (uint32_t p : W.Pixels)
+    img.Pixels.insert(img.Pixels.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                                         static_cast<uint8_t>(p >> 16), 255});
+  return img;
+}
+
+// Records every hook call, and lets a test change what the hooks do.
+class TRecordingLayer : public TLayer {
+public:
+  explicit TRecordingLayer(TComponent* AOwner) : TLayer(AOwner) {}
+
+  struct TCall {
+    std::string Hook;
+    TCanvas* Canvas = nullptr;
+    TRect Rect;
+    TRect Inner;
+  };
+  std::vector<TCall> Calls;
+  std::function<bool(TRect&)> OnPreClip, OnPostClip;
+  std::function<void(TCanvas*, TRect&)> OnPrePaint;
+  std::function<void(TCanvas*, TRect&)> OnPostPaint;
+  [[nodiscard]] std::vector<std::string> Hooks() const {
+    std::vector<std::string> r;
+    for (auto& c : Calls) r.push_back(c.Hook);
+    return r;
+  }
+  using TLayer::PaintClient;
+  int Aligns = 0;
+  void AlignControls(TControl* AControl, TRect& Rect) override {
+    ++Aligns;
+    TLayer::AlignControls(AControl, Rect);
+  }
+
+protected:
+  bool PreClip(TRect& R) override {
+    Calls.push_back({"PreClip", nullptr, {}, R});
+    return OnPreClip ? OnPreClip(R) : TLayer::PreClip(R);
+  }
+  bool PostClip(TRect& R) override {
+    Calls.push_back({"PostClip", nullptr, {}, R});
+    return OnPostClip ? OnPostClip(R) : TLayer::PostClip(R);
+  }
+  void PrePaint(TCanvas* C, const TRect& R, TRect& Inner) override {
+    Calls.push_back({"PrePaint", C, R, Inner});
+    if (OnPrePaint) OnPrePaint(C, Inner);
+  }
+  void PostPaint(TCanvas* C, const TRect& R, TRect& Inner) override {
+    Calls.push_back({"PostPaint", C, R, Inner});
+    if (OnPostPaint) OnPostPaint(C, Inner);
+    TLayer::PostPaint(C, R, Inner);
+  }
+};
+
+class LayerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Backend = &Headless::Install();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(100, 50, 160, 120);
+    Form->SetColor(clGray);
+  }
+  void TearDown() override {
+    Form.reset();
+    for (HWND h : GetTopLevelWindows()) DestroyWindow(h);
+  }
+  void Process() { Backend->ProcessMessages(); }
+  void ShowForm() {
+    Form->Show();
+    Process();
+  }
+  template <class T = TLayer> T* Add(TWinControl* Parent, TRect Bounds, TColor Color = clNone) {
+    auto* l = new T(Form.get());
+    l->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    if constexpr (std::is_base_of_v<TLayer, T>) l->SetColor(Color);
+    l->SetParent(Parent);
+    return l;
+  }
+  [[nodiscard]] TWindowImage Screen() const { return CaptureWindow(Form->Handle()); }
+  [[nodiscard]] uint32_t PixelAt(int32_t X, int32_t Y) const { return Screen().At(X, Y); }
+  // A screen point of a client point of a control.
+  static TPoint At(TControl* C, int32_t X, int32_t Y) { return C->ClientToScreen({X, Y}); }
+
+  Headless::THeadlessBackend* Backend = nullptr;
+  std::unique_ptr<TForm> Form;
+};
+
+} // namespace Quorel::Testing
