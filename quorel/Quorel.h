@@ -1,3 +1,4 @@
 #pragma once
 // Umbrella header of the layer-control unit.
 #include "quorel/Layer.h"
+#include "quorel/ImageLayer.h"

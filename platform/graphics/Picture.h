@@ -55,6 +55,10 @@ public:
   void SaveToFile(const std::string& FileName);
   void SaveToStream(TStream& Stream);
 
+  // Form files keep the graphic as the binary property "Data": its class name, then the
+  // graphic in its own format (PictureFiler.cpp).
+  void DefineProperties(TFiler* Filer) override;
+
   // After every change: a new graphic, none, or a change made to the graphic itself.
   TNotifyEvent OnChange;
 
