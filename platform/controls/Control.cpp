@@ -42,6 +42,22 @@ const bool CursorIdentsRegistered = [] {
   return true;
 }();
 
+// Colours by name in form files, unless the drawing system has registered its own.
+const bool ColorIdentsRegistered = [] {
+  if (FindIntegerIdents("TColor")) return true;
+  RegisterIntegerIdents("TColor", {[](int64_t V) -> std::optional<std::string> {
+                                     std::string s;
+                                     if (ColorToIdent(static_cast<TColor>(V), s)) return s;
+                                     return std::nullopt;
+                                   },
+                                   [](const std::string& S) -> std::optional<int64_t> {
+                                     TColor c;
+                                     if (IdentToColor(S, c)) return c;
+                                     return std::nullopt;
+                                   }});
+  return true;
+}();
+
 } // namespace
 
 TShiftState KeysToShiftState(WPARAM Keys) {
@@ -72,6 +88,7 @@ TControl* GetCaptureControl() {
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TControl, TComponent, nullptr) {
   (void)CursorIdentsRegistered;
+  (void)ColorIdentsRegistered;
   P.Integer("Left", &TControl::Left, &TControl::SetLeft);
   P.Integer("Top", &TControl::Top, &TControl::SetTop);
   P.Integer("Width", &TControl::Width, &TControl::SetWidth);
@@ -486,30 +503,33 @@ void TControl::WMMouseMove(TMessage& M) {
 }
 
 void TControl::WMCaptureChanged(TMessage&) {
-  // Losing the capture any other way than by the release ends the press.
-  if (CaptureControl == this) CaptureControl = nullptr;
+  // Losing the capture any other way than by our own release ends the press.
+  if (CaptureControl != this) return;
+  CaptureControl = nullptr;
   FControlState.Exclude(csLButtonDown);
   FControlState.Exclude(csClicked);
 }
 
+// Handlers are called through a copy: one that frees the control frees the event with it,
+// and the copy keeps the running handler alive.
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  if (TNotifyEvent h = OnClick) h(this);
 }
 
 void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
+  if (TNotifyEvent h = OnDblClick) h(this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  if (TMouseEvent h = OnMouseDown) h(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  if (TMouseEvent h = OnMouseUp) h(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  if (TMouseMoveEvent h = OnMouseMove) h(this, Shift, X, Y);
 }
 
 void TControl::CMVisibleChanged(TMessage&) {

@@ -360,6 +360,8 @@ public:
   void SetText(const std::string& Value) override;
   void Loaded() override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  // Controls nested under another one in a form file belong to the form being read.
+  TComponent* GetChildOwner() override { return nullptr; }
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;

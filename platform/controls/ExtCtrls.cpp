@@ -50,7 +50,8 @@ void TTimer::SetOnTimer(TNotifyEvent Value) {
 }
 
 void TTimer::Timer() {
-  if (FOnTimer) FOnTimer(this);
+  // Through a copy, so a handler that frees the timer does not free itself while it runs.
+  if (TNotifyEvent h = FOnTimer) h(this);
 }
 
 void Frame3D(TCanvas* Canvas, TRect& R, TColor TopColor, TColor BottomColor, int32_t Width) {
@@ -73,6 +74,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TPanel, TCustomControl, &NewComponentOf<TPanel>) {
   P.Color("Color", &TPanel::Color, &TPanel::SetColor)
       .Default(clBtnFace)
       .Stored(&TPanel::IsColorStored);
+  P.Boolean("ParentColor", &TPanel::ParentColor, &TPanel::SetParentColor).Default(false);
 }
 
 TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {

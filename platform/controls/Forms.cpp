@@ -1,7 +1,10 @@
 #include "platform/controls/Forms.h"
 
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/controls/Units.h"
 
 #include <algorithm>
@@ -9,6 +12,16 @@
 namespace Platform {
 
 void RegisterKnownBackends();
+
+// Form files name these classes; they are known once any form or the application exists.
+static void RegisterStandardClasses() {
+  static const bool done = [] {
+    RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TLabel::StaticClass(),
+                     TButton::StaticClass(), TTimer::StaticClass(), TPopupMenu::StaticClass()});
+    return true;
+  }();
+  (void)done;
+}
 
 // Forms ---------------------------------------------------------------------------------
 
@@ -18,6 +31,13 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomF
   P.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
   P.Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
   P.Color("Color", &TCustomForm::Color, &TCustomForm::SetColor).Default(clBtnFace);
+  // A form has no parent to take anything from, and its client size says its size.
+  auto never = [](TCustomForm&) { return false; };
+  P.Boolean("ParentColor", &TCustomForm::ParentColor, &TCustomForm::SetParentColor).Stored(never);
+  P.Boolean("ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont).Stored(never);
+  P.Integer("Width", &TCustomForm::Width, &TCustomForm::SetWidth).Stored(never);
+  P.Integer("Height", &TCustomForm::Height, &TCustomForm::SetHeight).Stored(never);
+  P.Object("Font", &TCustomForm::Font);
   P.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
   P.Boolean("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false);
   P.Event("OnShow", &TCustomForm::OnShow);
@@ -29,6 +49,7 @@ PLATFORM_CLASS_IMPL(TForm, TCustomForm, &NewComponentOf<TForm>)
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   RegisterKnownBackends();
+  RegisterStandardClasses();
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FVisible = false;
   SetBounds(0, 0, 320, 240);

@@ -85,6 +85,7 @@ public:
 
   [[nodiscard]] bool Showing() const override { return Visible(); }
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  TComponent* GetChildOwner() override { return this; }
 
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;

@@ -80,6 +80,10 @@ void TLabel::Paint() {
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TButton, TCustomControl, &NewComponentOf<TButton>) {
   P.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone);
+  P.Color("Color", &TButton::Color, &TButton::SetColor)
+      .Default(clBtnFace)
+      .Stored(&TButton::IsColorStored);
+  P.Boolean("ParentColor", &TButton::ParentColor, &TButton::SetParentColor).Default(false);
 }
 
 TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {

@@ -43,6 +43,8 @@ TWinControl::~TWinControl() {
     RemoveControl(c);
     delete c;
   }
+  // Leave the parent while this is still a windowed control to it.
+  SetParent(nullptr);
   DestroyHandle();
 }
 

@@ -63,27 +63,29 @@ TEST_F(ControlTest, ParentColourAndFontReachChildrenThatTakeThem) {
 }
 
 TEST_F(ControlTest, PublishedPropertiesCarryTheirDefaults) {
-  const TPropTable& t = GetPropTable(*Form);
   struct TCase {
+    TClass Class;
     const char* Name;
     int64_t Default;
-  } cases[] = {{"Align", static_cast<int64_t>(alNone)},
-               {"Visible", 0},
-               {"Enabled", 1},
-               {"ParentColor", 1},
-               {"ParentFont", 1},
-               {"ParentShowHint", 1},
-               {"Color", clBtnFace},
-               {"Cursor", crDefault}};
+  } cases[] = {{TControl::StaticClass(), "Align", static_cast<int64_t>(alNone)},
+               {TControl::StaticClass(), "Visible", 1},
+               {TControl::StaticClass(), "Enabled", 1},
+               {TControl::StaticClass(), "Color", clWindow},
+               {TControl::StaticClass(), "ParentColor", 1},
+               {TControl::StaticClass(), "ParentFont", 1},
+               {TControl::StaticClass(), "ParentShowHint", 1},
+               {TControl::StaticClass(), "Cursor", crDefault},
+               {TPanel::StaticClass(), "Color", clBtnFace},
+               {TPanel::StaticClass(), "ParentColor", 0},
+               {TForm::StaticClass(), "Visible", 0},
+               {TForm::StaticClass(), "Color", clBtnFace}};
   for (auto& c : cases) {
-    const TPropInfo* p = t.FindProp(c.Name);
-    ASSERT_NE(p, nullptr) << c.Name;
-    ASSERT_TRUE(p->OrdDefault.has_value()) << c.Name;
-    EXPECT_EQ(*p->OrdDefault, c.Default) << c.Name;
+    const TPropInfo* p = GetPropTable(c.Class).FindProp(c.Name);
+    ASSERT_NE(p, nullptr) << c.Class->Name << "." << c.Name;
+    ASSERT_TRUE(p->OrdDefault.has_value()) << c.Class->Name << "." << c.Name;
+    EXPECT_EQ(*p->OrdDefault, c.Default) << c.Class->Name << "." << c.Name;
   }
   const TPropTable& pt = GetPropTable(TPanel::StaticClass());
-  EXPECT_EQ(*pt.FindProp("Color")->OrdDefault, clBtnFace);
-  EXPECT_EQ(*pt.FindProp("Visible")->OrdDefault, 1);
   for (const char* n : {"Left", "Top", "Width", "Height", "Caption", "Font", "Hint", "ShowHint",
                         "PopupMenu", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
                         "OnMouseUp", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"})

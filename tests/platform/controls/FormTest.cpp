@@ -1,0 +1,111 @@
+// Forms, modal loops, closing, the application object and message boxes.
+
+#include "ControlTestSupport.h"
+
+namespace Platform::Testing {
+namespace {
+
+using FormTest = ControlTest;
+
+TEST_F(FormTest, ShowModalRunsUntilAButtonGivesAResult) {
+  ShowForm();
+  TForm dialog(nullptr);
+  dialog.SetBounds(10, 10, 100, 60);
+  auto* ok = new TButton(&dialog);
+  ok->SetModalResult(mrOk);
+  ok->SetBounds(10, 10, 40, 20);
+  ok->SetParent(&dialog);
+  bool otherDisabled = false;
+  Backend->After(100, [&] {
+    otherDisabled = !IsWindowEnabled(Form->Handle());
+    // A click on the disabled form goes nowhere; the one on the button ends the loop.
+    Backend->Click(At(Form.get(), 150, 100));
+    Backend->Click(At(ok, 5, 5));
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_TRUE(otherDisabled);
+  EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
+  EXPECT_FALSE(dialog.FormState().Contains(fsModal));
+}
+
+TEST_F(FormTest, CloseEndsAModalLoopWithCancelUnlessCloseQueryRefuses) {
+  TForm dialog(nullptr);
+  int asked = 0;
+  dialog.OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = ++asked > 1; };
+  Backend->After(10, [&] { dialog.Close(); });
+  Backend->After(20, [&] { dialog.Close(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Backend->Now(), 20u);
+}
+
+TEST_F(FormTest, ShowModalRefusesAVisibleForm) {
+  ShowForm();
+  EXPECT_THROW(Form->ShowModal(), EInvalidOperation);
+  EXPECT_TRUE(Form->Visible());
+  EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+}
+
+TEST_F(FormTest, CloseActionsHideOrFreeTheForm) {
+  auto* f = new TForm(nullptr);
+  f->Show();
+  f->OnClose = [](TObject*, TCloseAction& A) { A = caHide; };
+  f->Close();
+  EXPECT_FALSE(f->Visible());
+  bool destroyed = false;
+  struct TWatch : TComponent {
+    TWatch(TComponent* O, bool& D) : TComponent(O), FD(D) {}
+    ~TWatch() override { FD = true; }
+    bool& FD;
+  };
+  new TWatch(f, destroyed);
+  f->Show();
+  f->OnClose = [](TObject*, TCloseAction& A) { A = caFree; };
+  f->Close();
+  EXPECT_FALSE(destroyed); // freed only once the queue gets to it
+  Process();
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(FormTest, PositionCentresOnTheScreen) {
+  Backend->SetScreen(32, 0, 800, 600);
+  TForm f(nullptr);
+  f.SetBounds(0, 0, 200, 100);
+  f.SetPosition(poScreenCenter);
+  f.Show();
+  TRect r;
+  GetWindowRect(f.Handle(), r);
+  EXPECT_EQ(r, Bounds(300, 250, 200, 100));
+  EXPECT_EQ(f.ClientWidth(), 200);
+  EXPECT_EQ(Backend->TopLevelState(f.Handle())->Caption, "");
+  f.SetCaption("Quorel");
+  EXPECT_EQ(Backend->TopLevelState(f.Handle())->Caption, "Quorel");
+}
+
+TEST_F(FormTest, ApplicationMessageBoxAndExceptionsFromHandlers) {
+  EXPECT_EQ(Application().MessageBox("Text", "Caption", MB_OKCANCEL), IDOK);
+  ASSERT_EQ(Backend->MessageBoxes().size(), 1u);
+  EXPECT_EQ(Backend->MessageBoxes()[0].Caption, "Caption");
+  // An exception leaving a handler is shown, and the loop goes on.
+  auto* b = new TButton(Form.get());
+  b->SetParent(Form.get());
+  b->OnClick = [](TObject*) { throw EInvalidOperation("Broken handler"); };
+  ShowForm();
+  Backend->Click(At(b, 3, 3));
+  Application().ProcessMessages();
+  ASSERT_EQ(Backend->MessageBoxes().size(), 2u);
+  EXPECT_EQ(Backend->MessageBoxes()[1].Text, "Broken handler");
+  EXPECT_EQ(Backend->MessageBoxes()[1].Flags, UINT{MB_OK | MB_ICONERROR});
+}
+
+TEST_F(FormTest, TerminateEndsRunAndCancelsAModalLoop) {
+  TForm dialog(nullptr);
+  Backend->After(30, [] { Application().Terminate(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_TRUE(Application().Terminated());
+}
+
+} // namespace
+} // namespace Platform::Testing
