@@ -6,8 +6,8 @@
 // signed high-half multiply:
 //   Mix65536:  D + floor((C - D) * W / 65536), W = A * Q. The multiply reads W >= 32768
 //              as W - 65536, which takes C - D off the result; starting from C instead
-//              of D for those lanes puts it back. A = Q = 255 becomes W = 65536, a zero
-//              multiplier starting from C: C exactly.
+//              of D for those lanes puts it back. Where A = Q = 255 the result is C
+//              itself: selected afterwards, or (W = 65536) a zero multiplier from C.
 //   Mix256:    the same with W = K * 256.
 //   Shade:     on bytes: below 128 (P * V) >> 7; from 128 on, P + ((255 - P) * (V - 128)) >> 7
 //              where 255 - P is P xor 255; the products of even and odd bytes are formed
@@ -72,23 +72,25 @@ QUOREL_AVX2 inline TSpread Spread(__m256i L) {
 }
 
 // One half (16 components as words) of the Mix65536 step. Full: Power is 255.
-template <bool Full>
 QUOREL_AVX2 inline __m256i MixWords65536(__m256i D, __m256i C, __m256i A, __m256i Q) {
-  __m256i W = _mm256_mullo_epi16(A, Q);
+  const __m256i W = _mm256_mullo_epi16(A, Q);
   const __m256i FromC = _mm256_srai_epi16(W, 15);
-  if constexpr (Full) W = _mm256_andnot_si256(_mm256_cmpeq_epi16(A, _mm256_set1_epi16(255)), W);
   const __m256i Hi = _mm256_mulhi_epi16(_mm256_sub_epi16(C, D), W);
   return _mm256_add_epi16(_mm256_blendv_epi8(D, C, FromC), Hi);
 }
 
+// Full: Power is 255, so a level of 255 takes C outright; that is one byte select after
+// the arithmetic rather than a word select in each half.
 template <bool Full>
 QUOREL_AVX2 inline __m256i Mix65536Bytes(__m256i D, __m256i C, __m256i A, __m256i Q) {
   const __m256i Z = _mm256_setzero_si256();
-  const __m256i Lo = MixWords65536<Full>(_mm256_unpacklo_epi8(D, Z), _mm256_unpacklo_epi8(C, Z),
-                                         _mm256_unpacklo_epi8(A, Z), Q);
-  const __m256i Hi = MixWords65536<Full>(_mm256_unpackhi_epi8(D, Z), _mm256_unpackhi_epi8(C, Z),
-                                         _mm256_unpackhi_epi8(A, Z), Q);
-  return _mm256_packus_epi16(Lo, Hi);
+  const __m256i Lo = MixWords65536(_mm256_unpacklo_epi8(D, Z), _mm256_unpacklo_epi8(C, Z),
+                                   _mm256_unpacklo_epi8(A, Z), Q);
+  const __m256i Hi = MixWords65536(_mm256_unpackhi_epi8(D, Z), _mm256_unpackhi_epi8(C, Z),
+                                   _mm256_unpackhi_epi8(A, Z), Q);
+  const __m256i R = _mm256_packus_epi16(Lo, Hi);
+  if constexpr (Full) return _mm256_blendv_epi8(R, C, _mm256_cmpeq_epi8(A, _mm256_set1_epi8(-1)));
+  return R;
 }
 
 // One third of a mixed block: 32 component bytes at D with their levels A spread out.
@@ -163,6 +165,17 @@ QUOREL_AVX2 void ShadeBytesAvx2(uint8_t* P, size_t N, uint8_t Level) {
   Scalar::ShadeBytes(P + i, N - i, Level);
 }
 
+// One third of a block under its spread levels. A block at the rim of a neutral area is
+// often neutral in one of its thirds, and level 0 makes black whatever was there.
+QUOREL_AVX2 inline void ShadePiece(uint8_t* D, __m256i V) {
+  if (AllEqual(V, _mm256_set1_epi8(static_cast<char>(128)))) return;
+  if (AllEqual(V, _mm256_setzero_si256())) {
+    Store(D, _mm256_setzero_si256());
+    return;
+  }
+  Store(D, ShadeLevels(Load(D), V));
+}
+
 QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
   const __m256i L127 = _mm256_set1_epi8(127);
   const __m256i L128 = _mm256_set1_epi8(static_cast<char>(128));
@@ -173,10 +186,9 @@ QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
     L = _mm256_sub_epi8(L, _mm256_cmpeq_epi8(L, L127));
     if (AllEqual(L, L128)) continue;
     const TSpread E = Spread(L);
-    // A block at the rim of a neutral area is often neutral in one of its thirds.
-    if (!AllEqual(E.E0, L128)) Store(D, ShadeLevels(Load(D), E.E0));
-    if (!AllEqual(E.E1, L128)) Store(D + 32, ShadeLevels(Load(D + 32), E.E1));
-    if (!AllEqual(E.E2, L128)) Store(D + 64, ShadeLevels(Load(D + 64), E.E2));
+    ShadePiece(D, E.E0);
+    ShadePiece(D + 32, E.E1);
+    ShadePiece(D + 64, E.E2);
   }
   Scalar::WhiteAlpha(D, V + i, N - i);
 }
