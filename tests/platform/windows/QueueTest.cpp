@@ -7,6 +7,18 @@ namespace {
 
 using QueueTest = WindowTest;
 
+// A window that notes the clock at each WM_TIMER.
+HWND TickRecorder(Headless::THeadlessBackend& B, std::vector<uint64_t>& Ticks) {
+  TCreateParams p;
+  p.Proc = [&B, &Ticks](HWND h, TMessage& m) {
+    if (m.Msg == WM_TIMER)
+      Ticks.push_back(B.Now());
+    else
+      DefWindowProc(h, m);
+  };
+  return CreateWindowEx(p);
+}
+
 TEST_F(QueueTest, PostedMessagesComeInOrderAndBeforePaint) {
   HWND w = Make(nullptr, Bounds(0, 0, 20, 20), Px(1, 2, 3));
   Process();
@@ -77,14 +89,7 @@ class TimerPeriods : public WindowTest, public ::testing::WithParamInterface<TTi
 TEST_P(TimerPeriods, TicksAtEveryPeriod) {
   const TTickCase& c = GetParam();
   std::vector<uint64_t> ticks;
-  TCreateParams p;
-  p.Proc = [&](HWND h, TMessage& m) {
-    if (m.Msg == WM_TIMER)
-      ticks.push_back(Backend->Now());
-    else
-      DefWindowProc(h, m);
-  };
-  HWND w = CreateWindowEx(p);
+  HWND w = TickRecorder(*Backend, ticks);
   SetTimer(w, 5, c.Period);
   for (uint64_t s : c.Steps) Backend->Advance(s);
   EXPECT_EQ(ticks, c.Ticks);
@@ -99,14 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QueueTest, MissedPeriodsFoldIntoOneTickAndKeepThePhase) {
   std::vector<uint64_t> ticks;
-  TCreateParams p;
-  p.Proc = [&](HWND h, TMessage& m) {
-    if (m.Msg == WM_TIMER)
-      ticks.push_back(Backend->Now());
-    else
-      DefWindowProc(h, m);
-  };
-  HWND w = CreateWindowEx(p);
+  HWND w = TickRecorder(*Backend, ticks);
   SetTimer(w, 1, 50);
   Backend->Sleep(170); // a handler kept the loop busy over three periods
   Process();
@@ -117,14 +115,7 @@ TEST_F(QueueTest, MissedPeriodsFoldIntoOneTickAndKeepThePhase) {
 
 TEST_F(QueueTest, SetTimerAgainRestartsThePeriodAndKillStopsIt) {
   std::vector<uint64_t> ticks;
-  TCreateParams p;
-  p.Proc = [&](HWND h, TMessage& m) {
-    if (m.Msg == WM_TIMER)
-      ticks.push_back(Backend->Now());
-    else
-      DefWindowProc(h, m);
-  };
-  HWND w = CreateWindowEx(p);
+  HWND w = TickRecorder(*Backend, ticks);
   SetTimer(w, 1, 50);
   Backend->Advance(40);
   SetTimer(w, 1, 50);
