@@ -105,6 +105,23 @@ template <bool Full> QUOREL_AVX2 inline void Piece(uint8_t* D, __m256i C, __m256
   Store(D, Mix65536Bytes<Full>(Load(D), C, A, Q));
 }
 
+// A block of 32 pixels that is not wholly clear: the colours C0..C2 over D through the
+// levels L, copied outright where that is exact for the whole block.
+template <bool Full>
+QUOREL_AVX2 inline void MixBlock(uint8_t* D, __m256i L, __m256i C0, __m256i C1, __m256i C2,
+                                 __m256i Q) {
+  if (Full && AllEqual(L, _mm256_set1_epi8(-1))) {
+    Store(D, C0);
+    Store(D + 32, C1);
+    Store(D + 64, C2);
+    return;
+  }
+  const TSpread E = Spread(L);
+  Piece<Full>(D, C0, E.E0, Q);
+  Piece<Full>(D + 32, C1, E.E1, Q);
+  Piece<Full>(D + 64, C2, E.E2, Q);
+}
+
 // Mix256 with one weight K for all: W = K * 256 as a signed word, starting from C when
 // K >= 128.
 QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i W, bool FromC) {
@@ -200,21 +217,12 @@ QUOREL_AVX2 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const ui
   for (int j = 0; j < 96; ++j) Pattern[j] = BGR[j % 3];
   const __m256i C0 = Load(Pattern), C1 = Load(Pattern + 32), C2 = Load(Pattern + 64);
   const __m256i Q = _mm256_set1_epi16(Power);
-  const __m256i Zero = _mm256_setzero_si256(), Ones = _mm256_set1_epi8(-1);
+  const __m256i Zero = _mm256_setzero_si256();
   size_t i = 0;
   for (; i + 32 <= N; i += 32, D += 96) {
     const __m256i L = Load(V + i);
     if (AllEqual(L, Zero)) continue;
-    if (Full && AllEqual(L, Ones)) {
-      Store(D, C0);
-      Store(D + 32, C1);
-      Store(D + 64, C2);
-      continue;
-    }
-    const TSpread E = Spread(L);
-    Piece<Full>(D, C0, E.E0, Q);
-    Piece<Full>(D + 32, C1, E.E1, Q);
-    Piece<Full>(D + 64, C2, E.E2, Q);
+    MixBlock<Full>(D, L, C0, C1, C2, Q);
   }
   Scalar::ColorAlpha(D, V + i, N - i, BGR, Power);
 }
@@ -249,7 +257,7 @@ template <bool Full>
 QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
                                 const uint8_t* Palette, uint8_t Power) {
   const __m256i Q = _mm256_set1_epi16(Power);
-  const __m256i Zero = _mm256_setzero_si256(), Ones = _mm256_set1_epi8(-1);
+  const __m256i Zero = _mm256_setzero_si256();
   alignas(32) uint8_t Colors[104];
   size_t i = 0;
   for (; i + 32 <= N; i += 32, D += 96) {
@@ -257,16 +265,7 @@ QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, 
     if (AllEqual(L, Zero)) continue;
     GatherColors(I + i, Palette, Colors);
     const __m256i C0 = Load(Colors), C1 = Load(Colors + 32), C2 = Load(Colors + 64);
-    if (Full && AllEqual(L, Ones)) {
-      Store(D, C0);
-      Store(D + 32, C1);
-      Store(D + 64, C2);
-      continue;
-    }
-    const TSpread E = Spread(L);
-    Piece<Full>(D, C0, E.E0, Q);
-    Piece<Full>(D + 32, C1, E.E1, Q);
-    Piece<Full>(D + 64, C2, E.E2, Q);
+    MixBlock<Full>(D, L, C0, C1, C2, Q);
   }
   Scalar::AlphaColor(D, I + i, A + i, N - i, Palette, Power);
 }
