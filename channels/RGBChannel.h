@@ -69,8 +69,10 @@ public:
   // paint Color through it at full power, or use it as a luminosity map for clNone.
   void AlphaChannelAlign(const Platform::TRect& ClipRect, const Platform::TRect& Rect,
                          Platform::TColor Color, TChannel* Channel, TAligns Align);
-  // The nine-part stretch of an alpha-mode channel over FrameRect, inside ClipRect;
-  // nothing when FrameRect is smaller than the channel.
+  // The nine-part stretch of an alpha-mode channel over FrameRect, inside ClipRect (and
+  // the surface); nothing when FrameRect is smaller than the channel. The repeated
+  // column is column Width div 2 and the repeated row row Height div 2, for even extents
+  // too (there it is the first of the right half, or of the lower half).
   void AlphaChannelFrame(const Platform::TRect& ClipRect, const Platform::TRect& FrameRect,
                          TChannel* Channel);
   // Every byte of the surface through Shade at Delta + 128; 0 changes nothing.
