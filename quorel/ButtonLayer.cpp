@@ -1,0 +1,138 @@
+#include "quorel/ButtonLayer.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/TypInfo.h"
+#include "quorel/HitTimer.h"
+
+#include <string>
+
+namespace Quorel {
+
+using namespace Platform;
+
+PLATFORM_PUBLISHED_CLASS_IMPL(TButtonLayer, TLayer, &NewComponentOf<TButtonLayer>) {
+  P.Object("Glyph", &TButtonLayer::Glyph);
+  P.Integer("GlyphActive", &TButtonLayer::GlyphActive, &TButtonLayer::SetGlyphActive)
+      .Default(uint8_t{255});
+  P.Integer("GlyphInactive", &TButtonLayer::GlyphInactive, &TButtonLayer::SetGlyphInactive)
+      .Default(uint8_t{64});
+  // Published again: a button centres its mask and glyph by default.
+  P.Enum("MaskAlign", &TLayer::MaskAlign, &TLayer::SetMaskAlign, AlignIdents())
+      .Range(aFrame, aTile)
+      .Default(aCenter);
+}
+
+TButtonLayer::TButtonLayer(TComponent* AOwner)
+    : TLayer(AOwner), FGlyph(std::make_unique<Channels::TChannel>(Channels::cmColorChannel)) {
+  SetMaskAlign(aCenter);
+  SetColor(clNone);
+  SetParentColor(false);
+  FGlyph->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
+}
+
+TButtonLayer::~TButtonLayer() {
+  StopFading();
+  // Emptied while the control is whole, so its handler meets a complete control.
+  FGlyph->SetActive(false);
+  FGlyph.reset();
+}
+
+void TButtonLayer::SetGlyph(TPersistent* Source) {
+  FGlyph->Assign(Source);
+}
+
+void TButtonLayer::GlyphChanged(TObject*) {
+  // The channel reports its emptying while it still reads as active, with its palette
+  // already gone; only a glyph that holds an image sizes the control.
+  if (FGlyph->Active() && FGlyph->Palette())
+    SetBounds(Left(), Top(), FGlyph->Width() + OffsetLeft() + OffsetRight(),
+              FGlyph->Height() + OffsetTop() + OffsetBottom());
+  NotifyOverlays(true);
+}
+
+void TButtonLayer::SetPower(uint8_t Value) {
+  if (Value == FPower) return;
+  FPower = Value;
+  if (FGlyph->Active()) NotifyOverlays(true);
+}
+
+uint8_t TButtonLayer::GlyphPower(int Index) const {
+  if (Index < 0 || Index > 1)
+    throw EConvertError("Glyph power index " + std::to_string(Index) + " is not 0 .. 1");
+  return FGlyphPowers[static_cast<size_t>(Index)];
+}
+
+void TButtonLayer::SetGlyphPower(int Index, uint8_t Value) {
+  const uint8_t old = GlyphPower(Index);
+  if (Value == old) return;
+  if (old == FPower) SetPower(Value);
+  FGlyphPowers[static_cast<size_t>(Index)] = Value;
+}
+
+bool TButtonLayer::NeedCache() const {
+  return TLayer::NeedCache() || FGlyph->Active();
+}
+
+void TButtonLayer::PrePaint(TCanvas*, const TRect&, TRect& Client) {
+  if (!FGlyph->Active()) return;
+  const TRect placed = Channels::AlignRect(Client, FGlyph->Size(), MaskAlign());
+  const TPoint at{placed.Left, placed.Top};
+  Channels::TChannel* mask = Mask();
+  if (mask->Active())
+    FCache->AlphaColorChannel(Client, at, FGlyph.get(), mask, FPower);
+  else
+    FCache->ColorChannel(Client, at, FGlyph.get(), FPower);
+}
+
+void TButtonLayer::PostPaint(TCanvas* Canvas, const TRect& Rect, TRect& Client) {
+  if (FGlyph->Active()) return;
+  TLayer::PostPaint(Canvas, Rect, Client);
+}
+
+void TButtonLayer::WMNCHitTest(TMessage& Message) {
+  if (InState(csDesigning)) {
+    TLayer::WMNCHitTest(Message);
+    return;
+  }
+  Message.Result = HTTRANSPARENT;
+  const TPoint p = ScreenToClient(LParamToPoint(Message.LParam));
+  const Channels::TChannel* mask = Mask();
+  if (mask->Active()) {
+    const TRect placed = Channels::AlignRect(ClientRect(), mask->Size(), MaskAlign());
+    if (!PtInRect(placed, p)) return;
+    const int32_t c = p.X - placed.Left, r = p.Y - placed.Top;
+    if (c >= mask->Width() || r >= mask->Height()) return;
+    if (*mask->Seek(c, r + 1) > 128) Message.Result = HTCLIENT;
+    return;
+  }
+  if (FGlyph->Active() &&
+      PtInRect(Channels::AlignRect(ClientRect(), FGlyph->Size(), MaskAlign()), p))
+    Message.Result = HTCLIENT;
+}
+
+void TButtonLayer::CMMouseEnter(TMessage& Message) {
+  StopFading();
+  SetPower(GlyphActive());
+  TLayer::CMMouseEnter(Message);
+}
+
+void TButtonLayer::CMMouseLeave(TMessage& Message) {
+  StartFading();
+  TLayer::CMMouseLeave(Message);
+}
+
+void TButtonLayer::StopFading() {
+  if (HitTimer)
+    HitTimer->StopFade(this);
+  else
+    SetPower(GlyphInactive());
+}
+
+void TButtonLayer::StartFading() {
+  if (HitTimer)
+    HitTimer->StartFade(this);
+  else
+    SetPower(GlyphInactive());
+}
+
+} // namespace Quorel
