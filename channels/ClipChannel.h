@@ -10,8 +10,9 @@
 //              that changes the size
 //   Drawing    a DrawBegin that succeeds            dropped         once per dirty rectangle
 //
-// DrawBegin fails (False, nothing changed) in Clean, on an inactive surface, and when the
-// region's rectangles cannot be had. Invalidations made while drawing are dropped, not
+// DrawBegin fails (returns False, the state stays) in Clean, where it leaves the canvas
+// unclipped, when the region's rectangles cannot be had, and on an inactive surface,
+// where it changes nothing at all. Invalidations made while drawing are dropped, not
 // kept for the next round: the owner is repainting exactly that area already.
 
 #include "channels/Align.h"
