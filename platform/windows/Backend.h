@@ -78,6 +78,9 @@ struct TTopLevelState {
   bool Enabled = true;
   std::string Caption;
   int32_t ZIndex = 0; // 0 is the bottom-most top-level window
+  // The window's style. A WS_POPUP window has a frame only with WS_CAPTION or
+  // WS_THICKFRAME, any other top-level window always; WS_THICKFRAME lets the user resize.
+  DWORD Style = 0;
 };
 
 class TBackend {

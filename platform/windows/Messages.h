@@ -206,6 +206,10 @@ enum : DWORD {
   WS_CLIPSIBLINGS = 0x04000000,
   WS_CLIPCHILDREN = 0x02000000,
   WS_POPUP = 0x80000000,
+  // The frame the desktop draws around a top-level window: a caption bar, and a border
+  // that resizes.
+  WS_CAPTION = 0x00C00000,
+  WS_THICKFRAME = 0x00040000,
 };
 
 // Class styles: CS_DBLCLKS turns a second press in time into a double-click message.

@@ -70,6 +70,7 @@ static TTopLevelState StateOf(TWindow* W, size_t ZIndex) {
   st.Enabled = !(W->Style & WS_DISABLED);
   st.Caption = W->Text;
   st.ZIndex = static_cast<int32_t>(ZIndex);
+  st.Style = W->Style;
   return st;
 }
 
