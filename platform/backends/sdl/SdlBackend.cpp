@@ -1,0 +1,372 @@
+// The SDL backend's windows, pixels, clock, screen and cursors.
+
+#include "platform/backends/sdl/Sdl.h"
+
+#include "platform/windows/Windows.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace Platform::Sdl {
+
+namespace {
+
+std::string SdlError(const std::string& What) {
+  return What + ": " + SDL_GetError();
+}
+
+// Our pixels are 0x00RRGGBB words, which SDL calls RGB888.
+constexpr Uint32 FramebufferFormat = SDL_PIXELFORMAT_RGB888;
+
+// Copies R (framebuffer coordinates, already inside both) into the surface.
+void CopyRect(const TFramebuffer& FB, SDL_Surface* S, const TRect& R) {
+  const auto* src = reinterpret_cast<const uint8_t*>(FB.Pixels) +
+                    static_cast<size_t>(R.Top) * static_cast<size_t>(FB.Stride) +
+                    static_cast<size_t>(R.Left) * 4;
+  const int bpp = S->format->BytesPerPixel;
+  auto* dst = static_cast<uint8_t*>(S->pixels) +
+              static_cast<size_t>(R.Top) * static_cast<size_t>(S->pitch) +
+              static_cast<size_t>(R.Left) * static_cast<size_t>(bpp);
+  if (S->format->format == FramebufferFormat) {
+    for (int32_t y = 0; y < R.Height(); ++y)
+      std::memcpy(dst + static_cast<size_t>(y) * static_cast<size_t>(S->pitch),
+                  src + static_cast<size_t>(y) * static_cast<size_t>(FB.Stride),
+                  static_cast<size_t>(R.Width()) * 4);
+    return;
+  }
+  // Any other surface format (16-bit displays, surfaces with alpha, which SDL fills in
+  // opaque) goes through SDL's converter.
+  if (SDL_ConvertPixels(R.Width(), R.Height(), FramebufferFormat, src, FB.Stride, S->format->format,
+                        dst, S->pitch) != 0)
+    throw ESdlError(SdlError("Cannot convert pixels for the display"));
+}
+
+SDL_SystemCursor SdlShape(TSystemCursor Shape) {
+  switch (Shape) {
+  case scIBeam:
+    return SDL_SYSTEM_CURSOR_IBEAM;
+  case scWait:
+    return SDL_SYSTEM_CURSOR_WAIT;
+  case scCross:
+    return SDL_SYSTEM_CURSOR_CROSSHAIR;
+  case scSizeNWSE:
+    return SDL_SYSTEM_CURSOR_SIZENWSE;
+  case scSizeNESW:
+    return SDL_SYSTEM_CURSOR_SIZENESW;
+  case scSizeWE:
+    return SDL_SYSTEM_CURSOR_SIZEWE;
+  case scSizeNS:
+    return SDL_SYSTEM_CURSOR_SIZENS;
+  case scSizeAll:
+    return SDL_SYSTEM_CURSOR_SIZEALL;
+  case scNo:
+    return SDL_SYSTEM_CURSOR_NO;
+  case scHand:
+    return SDL_SYSTEM_CURSOR_HAND;
+  case scAppStarting:
+    return SDL_SYSTEM_CURSOR_WAITARROW;
+  // SDL has no up arrow and no help pointer; the arrow is the nearest.
+  case scUpArrow:
+  case scHelp:
+  case scArrow:
+  case scNone:
+  default:
+    return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+bool Framed(DWORD Style) {
+  return !(Style & WS_POPUP) || (Style & (WS_CAPTION | WS_THICKFRAME));
+}
+
+bool Sizeable(DWORD Style) {
+  return (Style & WS_THICKFRAME) != 0;
+}
+
+void ResizeKeeping(std::vector<uint32_t>& Px, int32_t OldW, int32_t OldH, int32_t W, int32_t H) {
+  std::vector<uint32_t> n(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+  const int32_t w = std::min(OldW, W);
+  for (int32_t y = 0; y < std::min(OldH, H); ++y)
+    std::copy_n(Px.begin() + static_cast<ptrdiff_t>(y) * OldW, w,
+                n.begin() + static_cast<ptrdiff_t>(y) * W);
+  Px = std::move(n);
+}
+
+} // namespace
+
+// Life -----------------------------------------------------------------------------------
+
+TSdlBackend::TSdlBackend() {
+  // Ctrl+C ends the program as it ends any other, not through a quit event nobody reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A program with windows is no reason to keep the screen saver off.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The display's own window surface: exact pixels, and no GPU needed (Xvfb has none).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw ESdlError(SdlError("SDL cannot start its video"));
+  SDL_StartTextInput();
+}
+
+TSdlBackend::~TSdlBackend() {
+  for (auto& [h, t] : FWindows)
+    if (t->Window) SDL_DestroyWindow(t->Window);
+  FWindows.clear();
+  for (auto& [shape, c] : FCursors) SDL_FreeCursor(c);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TSdlBackend::TTopLevel* TSdlBackend::Find(HWND Window) const {
+  auto it = FWindows.find(Window);
+  return it == FWindows.end() ? nullptr : it->second.get();
+}
+
+TSdlBackend::TTopLevel* TSdlBackend::FindById(uint32_t WindowId) const {
+  if (WindowId == 0) return nullptr;
+  for (auto& [h, t] : FWindows)
+    if (t->WindowId == WindowId) return t.get();
+  return nullptr;
+}
+
+SDL_Window* TSdlBackend::WindowOf(HWND Window) const {
+  TTopLevel* t = Find(Window);
+  return t ? t->Window : nullptr;
+}
+
+// The clock and the wait ----------------------------------------------------------------
+
+uint64_t TSdlBackend::Now() {
+  return SDL_GetTicks64();
+}
+
+void TSdlBackend::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  ApplyStacking();
+  RefreshStale();
+}
+
+void TSdlBackend::WaitForEvent(uint64_t Deadline) {
+  ApplyStacking();
+  RefreshStale();
+  SDL_Event e;
+  int got = 0;
+  const uint64_t now = Now();
+  if (Deadline == std::numeric_limits<uint64_t>::max()) {
+    got = SDL_WaitEvent(&e);
+    if (!got) throw ESdlError(SdlError("Waiting for input failed"));
+  } else if (Deadline > now) {
+    got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(Deadline - now, INT_MAX)));
+  }
+  if (got) HandleEvent(e);
+  PollEvents();
+}
+
+// The screen -----------------------------------------------------------------------------
+
+TDisplayCaps TSdlBackend::ScreenCaps() {
+  TDisplayCaps caps;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    // No display mode: every capability reads 0, as for a screen context that is not valid.
+    caps.BitsPerPixel = caps.Width = caps.Height = 0;
+    return caps;
+  }
+  caps.BitsPerPixel = static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
+  caps.PaletteSize = SDL_ISPIXELFORMAT_INDEXED(mode.format) ? 1 << caps.BitsPerPixel : 0;
+  caps.Width = mode.w;
+  caps.Height = mode.h;
+  return caps;
+}
+
+// Windows and their pixels ---------------------------------------------------------------
+
+TFramebuffer* TSdlBackend::AttachSurface(HWND Window, int32_t Width, int32_t Height) {
+  auto& slot = FWindows[Window];
+  if (!slot) {
+    slot = std::make_unique<TTopLevel>();
+    slot->Handle = Window;
+  }
+  TTopLevel& t = *slot;
+  Width = std::max(0, Width);
+  Height = std::max(0, Height);
+  ResizeKeeping(t.Pixels, t.FB.Width, t.FB.Height, Width, Height);
+  t.FB = {t.Pixels.empty() ? nullptr : t.Pixels.data(), Width, Height, Width * 4};
+  return &t.FB;
+}
+
+void TSdlBackend::ReleaseSurface(HWND Window) {
+  auto it = FWindows.find(Window);
+  if (it == FWindows.end()) return;
+  if (it->second->Window) SDL_DestroyWindow(it->second->Window);
+  FWindows.erase(it);
+  FStack.erase(std::remove(FStack.begin(), FStack.end(), Window), FStack.end());
+}
+
+void TSdlBackend::TopLevelChanged(HWND Window, const TTopLevelState& State) {
+  auto& slot = FWindows[Window];
+  if (!slot) {
+    slot = std::make_unique<TTopLevel>();
+    slot->Handle = Window;
+  }
+  slot->State = State;
+  if (FSyncDepth == 0) Apply(*slot);
+}
+
+void TSdlBackend::MakeWindow(TTopLevel& T) {
+  const TRect& b = T.State.Bounds;
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (!Framed(T.State.Style)) flags |= SDL_WINDOW_BORDERLESS;
+  if (Sizeable(T.State.Style)) flags |= SDL_WINDOW_RESIZABLE;
+  T.Window = SDL_CreateWindow(T.State.Caption.c_str(), b.Left, b.Top, b.Width(), b.Height(), flags);
+  if (!T.Window) throw ESdlError(SdlError("Cannot create a window"));
+  T.WindowId = SDL_GetWindowID(T.Window);
+  T.SurfaceStale = true;
+}
+
+void TSdlBackend::Apply(TTopLevel& T) {
+  const TRect& b = T.State.Bounds;
+  // SDL has no empty windows; one with no pixels is simply not shown.
+  const bool want = T.State.Visible && !b.IsEmpty();
+  if (!want) {
+    if (T.Shown) {
+      SDL_HideWindow(T.Window);
+      T.Shown = false;
+      FStack.erase(std::remove(FStack.begin(), FStack.end(), T.Handle), FStack.end());
+    }
+    return;
+  }
+  if (!T.Window) {
+    MakeWindow(T);
+  } else {
+    if (T.State.Caption != SDL_GetWindowTitle(T.Window))
+      SDL_SetWindowTitle(T.Window, T.State.Caption.c_str());
+    const Uint32 has = SDL_GetWindowFlags(T.Window);
+    const bool framed = Framed(T.State.Style), sizeable = Sizeable(T.State.Style);
+    if (framed != !(has & SDL_WINDOW_BORDERLESS))
+      SDL_SetWindowBordered(T.Window, framed ? SDL_TRUE : SDL_FALSE);
+    if (sizeable != ((has & SDL_WINDOW_RESIZABLE) != 0))
+      SDL_SetWindowResizable(T.Window, sizeable ? SDL_TRUE : SDL_FALSE);
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(T.Window, &w, &h);
+    if (w != b.Width() || h != b.Height()) {
+      SDL_SetWindowSize(T.Window, b.Width(), b.Height());
+      T.SurfaceStale = true;
+    }
+    SDL_GetWindowPosition(T.Window, &x, &y);
+    if (x != b.Left || y != b.Top) SDL_SetWindowPosition(T.Window, b.Left, b.Top);
+  }
+  if (!T.Shown) {
+    SDL_ShowWindow(T.Window);
+    T.Shown = true;
+    T.SurfaceStale = true;
+    // Mapping a window puts it on top of the others.
+    FStack.push_back(T.Handle);
+  }
+}
+
+// Shown windows follow the window system's stacking: from the first place where the
+// desktop's order differs, each window is raised in turn, bottom to top. Done between
+// messages, once the window system has told us every window's new place.
+void TSdlBackend::ApplyStacking() {
+  std::vector<TTopLevel*> want;
+  for (auto& [h, t] : FWindows)
+    if (t->Shown) want.push_back(t.get());
+  std::sort(want.begin(), want.end(),
+            [](auto* a, auto* b) { return a->State.ZIndex < b->State.ZIndex; });
+  size_t same = 0;
+  while (same < want.size() && same < FStack.size() && FStack[same] == want[same]->Handle) ++same;
+  if (same == want.size() && same == FStack.size()) return;
+  for (size_t i = same; i < want.size(); ++i) SDL_RaiseWindow(want[i]->Window);
+  FStack.clear();
+  for (auto* t : want) FStack.push_back(t->Handle);
+}
+
+void TSdlBackend::PresentAll(TTopLevel& T) {
+  SDL_Surface* s = SDL_GetWindowSurface(T.Window);
+  if (!s) throw ESdlError(SdlError("Cannot get the pixels of a window"));
+  const TRect r = TRect{0, 0, T.FB.Width, T.FB.Height}.Intersected({0, 0, s->w, s->h});
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  if (!r.IsEmpty()) CopyRect(T.FB, s, r);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (SDL_UpdateWindowSurface(T.Window) != 0)
+    throw ESdlError(SdlError("Cannot show a window's pixels"));
+  T.SurfaceStale = false;
+}
+
+void TSdlBackend::RefreshStale() {
+  for (auto& [h, t] : FWindows)
+    if (t->Shown && t->SurfaceStale) PresentAll(*t);
+}
+
+void TSdlBackend::Present(HWND Window, const std::vector<TRect>& Rects) {
+  ApplyStacking();
+  TTopLevel* t = Find(Window);
+  if (!t || !t->Shown) return;
+  if (t->SurfaceStale) {
+    PresentAll(*t);
+    return;
+  }
+  SDL_Surface* s = SDL_GetWindowSurface(t->Window);
+  if (!s) throw ESdlError(SdlError("Cannot get the pixels of a window"));
+  const TRect all = TRect{0, 0, t->FB.Width, t->FB.Height}.Intersected({0, 0, s->w, s->h});
+  std::vector<SDL_Rect> shown;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  for (const TRect& r0 : Rects) {
+    const TRect r = r0.Intersected(all);
+    if (r.IsEmpty()) continue;
+    CopyRect(t->FB, s, r);
+    shown.push_back({r.Left, r.Top, r.Width(), r.Height()});
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (shown.empty()) return;
+  if (SDL_UpdateWindowSurfaceRects(t->Window, shown.data(), static_cast<int>(shown.size())) != 0)
+    throw ESdlError(SdlError("Cannot show a window's pixels"));
+}
+
+// Cursors --------------------------------------------------------------------------------
+
+void TSdlBackend::SetCursor(TSystemCursor Shape) {
+  // The window system sets the cursor on every mouse move; only a change reaches SDL.
+  if (Shape == FCursor) return;
+  FCursor = Shape;
+  if (Shape == scNone) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_Cursor*& c = FCursors[Shape];
+  if (!c) c = SDL_CreateSystemCursor(SdlShape(Shape));
+  // A desktop without that shape shows its default pointer rather than none.
+  SDL_SetCursor(c ? c : SDL_GetDefaultCursor());
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+// Choice ---------------------------------------------------------------------------------
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+void Register() {
+  RegisterBackendFactory(
+      "sdl",
+      []() -> std::unique_ptr<TBackend> {
+        const char* forced = std::getenv("QUOREL_BACKEND");
+        if (!(forced && std::string(forced) == "sdl") && !DisplayAvailable())
+          throw ESdlError("No display is named in the environment (DISPLAY, WAYLAND_DISPLAY)");
+        return std::make_unique<TSdlBackend>();
+      },
+      10);
+}
+
+} // namespace Platform::Sdl

@@ -1,0 +1,57 @@
+// Which backend a program gets: SDL where a display is there and SDL starts on it,
+// headless otherwise, and QUOREL_BACKEND forces either.
+
+#include "SdlTestSupport.h"
+
+#include "platform/backends/headless/Headless.h"
+
+namespace Platform::Sdl::Testing {
+namespace {
+
+class SdlChoice : public ::testing::Test {
+protected:
+  void SetUp() override {
+    UseOffscreenVideo();
+    Headless::Register();
+    Register();
+  }
+  void TearDown() override { SetBackend(nullptr); }
+  template <class T> bool Chosen() {
+    SetBackend(nullptr);
+    return dynamic_cast<T*>(&Backend()) != nullptr;
+  }
+};
+
+TEST_F(SdlChoice, NoDisplayMeansHeadless) {
+  EXPECT_TRUE(Chosen<Headless::THeadlessBackend>());
+}
+
+TEST_F(SdlChoice, ADisplaySDLCannotOpenMeansHeadless) {
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("DISPLAY", ":31999", 1);
+  EXPECT_TRUE(Chosen<Headless::THeadlessBackend>());
+}
+
+TEST_F(SdlChoice, ADisplaySDLOpensMeansSdl) {
+  // The offscreen driver stands in for the display here.
+  ::setenv("DISPLAY", ":31999", 1);
+  EXPECT_TRUE(Chosen<TSdlBackend>());
+}
+
+TEST_F(SdlChoice, TheEnvironmentForcesEither) {
+  ::setenv("QUOREL_BACKEND", "sdl", 1);
+  EXPECT_TRUE(Chosen<TSdlBackend>()) << "forced, SDL needs no display variable";
+  ::setenv("DISPLAY", ":31999", 1);
+  ::setenv("QUOREL_BACKEND", "headless", 1);
+  EXPECT_TRUE(Chosen<Headless::THeadlessBackend>());
+}
+
+TEST_F(SdlChoice, AForcedSdlThatCannotStartIsAnError) {
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("QUOREL_BACKEND", "sdl", 1);
+  SetBackend(nullptr);
+  EXPECT_THROW((void)Backend(), ESdlError);
+}
+
+} // namespace
+} // namespace Platform::Sdl::Testing
