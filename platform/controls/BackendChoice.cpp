@@ -3,6 +3,7 @@
 // first control or the application needs a window.
 
 #include "platform/backends/headless/Headless.h"
+#include "platform/backends/sdl/Sdl.h"
 #include "platform/controls/Controls.h"
 
 namespace Platform {
@@ -10,6 +11,7 @@ namespace Platform {
 void RegisterKnownBackends() {
   static const bool done = [] {
     Headless::Register();
+    Sdl::Register();
     return true;
   }();
   (void)done;

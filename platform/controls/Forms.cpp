@@ -79,6 +79,9 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style &= ~WS_CHILD;
   Params.Style |= WS_POPUP;
+  // The desktop draws the frame; only its kind comes from here.
+  if (FBorderStyle != bsNone) Params.Style |= WS_CAPTION;
+  if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) Params.Style |= WS_THICKFRAME;
 }
 
 void TCustomForm::PlaceOnScreen() {
