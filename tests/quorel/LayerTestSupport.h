@@ -6,7 +6,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
-#include "quorel/Quorel.h"
+#include "quorel/Layer.h"
 #include "tests/support/Golden.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +98,43 @@ protected:
   }
 };
 
+// A fresh copy of a control tree: what a from-scratch build of the same form shows, with
+// no cache, update region or pixel carried over. Layer controls and panels are copied
+// with everything that they paint; other controls are left out.
+inline void CopyChildren(TWinControl* From, TWinControl* To, TComponent* Owner) {
+  for (int i = 0; i < From->ControlCount(); ++i) {
+    TControl* c = From->Controls(i);
+    TWinControl* made = nullptr;
+    if (auto* l = As<TLayer>(c)) {
+      auto* n = new TLayer(Owner);
+      n->SetColor(l->Color());
+      n->SetParentColor(l->ParentColor());
+      n->Font()->Assign(l->Font());
+      n->SetCaption(l->Caption());
+      n->SetCaptionFX(l->CaptionFX());
+      n->SetCaptionAlign(l->CaptionAlign());
+      for (int k = 0; k < 4; ++k) n->SetOffset(k, l->Offset(k));
+      n->SetOuter(l->Outer());
+      n->SetMaskAlign(l->MaskAlign());
+      n->SetMask(l->Mask());
+      made = n;
+    } else if (auto* p = As<TPanel>(c)) {
+      auto* n = new TPanel(Owner);
+      n->SetColor(p->Color());
+      n->SetBevelOuter(p->BevelOuter());
+      n->SetBevelInner(p->BevelInner());
+      n->SetCaption(p->Caption());
+      made = n;
+    } else {
+      continue;
+    }
+    made->SetBounds(c->Left(), c->Top(), c->Width(), c->Height());
+    made->SetVisible(c->Visible());
+    made->SetParent(To);
+    CopyChildren(As<TWinControl>(c), made, Owner);
+  }
+}
+
 class LayerTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -123,6 +160,16 @@ protected:
     return l;
   }
   [[nodiscard]] TWindowImage Screen() const { return CaptureWindow(Form->Handle()); }
+  // The form built anew from its controls' properties and painted once.
+  [[nodiscard]] TWindowImage Fresh() {
+    TForm copy(nullptr);
+    copy.SetBounds(Form->Left(), Form->Top() + 300, Form->Width(), Form->Height());
+    copy.SetColor(Form->Color());
+    CopyChildren(Form.get(), &copy, &copy);
+    copy.Show();
+    Process();
+    return CaptureWindow(copy.Handle());
+  }
   [[nodiscard]] uint32_t PixelAt(int32_t X, int32_t Y) const { return Screen().At(X, Y); }
   // A screen point of a client point of a control.
   static TPoint At(TControl* C, int32_t X, int32_t Y) { return C->ClientToScreen({X, Y}); }
