@@ -70,8 +70,8 @@ protected:
     b->SetGlyph(SolidGlyph(20, 16, 0xFF8000).get());
     return b;
   }
-  void Enter(TControl* C) {
-    Backend->MoveMouse(At(C, 2, 2));
+  void Enter(TControl* C, TPoint Client = {2, 2}) {
+    Backend->MoveMouse(At(C, Client.X, Client.Y));
     Process();
   }
   // Onto the bare form, off every button.
