@@ -74,6 +74,10 @@ TEST(QuorelTool, ExitCodesAndKeyOutput) {
       {"channel info --help", 0, "usage: quorel channel info FILE", ""},
       {"channel info", 2, "", "missing FILE"},
       {"channel info a b", 2, "", "too many arguments"},
+      {"--help", 0, "quorel channel import IN OUT --mode alpha|color", ""},
+      {"channel import a.png b.bmp", 2, "", "missing --mode (alpha or color)"},
+      {"channel import /nonexistent/a.png /nonexistent/b.bmp --mode alpha", 1, "",
+       "Cannot open file \"/nonexistent/a.png\""},
       {"channel", 2, "", "'channel' needs a command"},
       {"frobnicate", 2, "", "unknown command 'frobnicate'"},
   };
