@@ -7,6 +7,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/Picture.h"
+#include "quorel/ImageLayer.h"
 
 #include <functional>
 #include <memory>
