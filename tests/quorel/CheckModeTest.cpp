@@ -82,5 +82,26 @@ TEST_F(CheckModeTest, AGoodDisplayStartsSilently) {
   EXPECT_NE(HitTimer, nullptr);
 }
 
+// The program's end frees the forms, and with them every button, before the unit's
+// shutdown frees the hover timer a fading button is still listed on.
+TEST_F(CheckModeTest, TheProgramsEndFreesTheButtonsBeforeTheHoverTimer) {
+  struct TWatchedButton : TButtonLayer {
+    bool* Listed;
+    TWatchedButton(TComponent* Owner, bool* L) : TButtonLayer(Owner), Listed(L) {}
+    ~TWatchedButton() override { *Listed = HitTimer && HitTimer->StepsOf(this) > 0; }
+  };
+  Application().Initialize();
+  TForm* form = nullptr;
+  Application().CreateForm(form);
+  bool listedAtItsEnd = false;
+  auto* b = new TWatchedButton(form, &listedAtItsEnd);
+  b->SetParent(form);
+  HitTimer->StartFade(b);
+  Application().Finalize();
+  EXPECT_TRUE(listedAtItsEnd) << "the button went while the timer was still there";
+  EXPECT_EQ(HitTimer, nullptr);
+  EXPECT_FALSE(UnitInitialized("Quorel"));
+}
+
 } // namespace
 } // namespace Quorel
