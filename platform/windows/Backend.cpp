@@ -49,10 +49,12 @@ std::unique_ptr<TBackend> Choose() {
   throw EInvalidOperation("No backend is available");
 }
 
-// The screen context's capabilities come from whatever backend runs now.
+// The screen context's capabilities come from whatever backend runs now. Once backends
+// are known, asking for the screen chooses one: a form placed on the screen before it
+// made its window must see the real screen, not the defaults.
 void InstallCapsProvider() {
-  if (Current())
-    SetDisplayCapsProvider([] { return Current() ? Current()->ScreenCaps() : TDisplayCaps{}; });
+  if (Current() || !Registry().empty())
+    SetDisplayCapsProvider([] { return Backend().ScreenCaps(); });
   else
     SetDisplayCapsProvider(nullptr);
 }
@@ -88,6 +90,7 @@ void RegisterBackendFactory(const std::string& Name, TBackendFactory Factory, in
     *it = {Name, std::move(Factory), Priority};
   else
     reg.push_back({Name, std::move(Factory), Priority});
+  InstallCapsProvider();
 }
 
 } // namespace Platform

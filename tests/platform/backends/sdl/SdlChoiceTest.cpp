@@ -53,5 +53,16 @@ TEST_F(SdlChoice, AForcedSdlThatCannotStartIsAnError) {
   EXPECT_THROW((void)Backend(), ESdlError);
 }
 
+// A form centres itself on the screen before it has a window; the screen it asks about
+// must already be the chosen backend's.
+TEST_F(SdlChoice, AskingForTheScreenChoosesTheBackend) {
+  SetBackend(nullptr);
+  ASSERT_FALSE(HasBackend());
+  HDC dc = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), Headless::THeadlessBackend().ScreenCaps().Width);
+  ReleaseDC(nullptr, dc);
+  EXPECT_TRUE(HasBackend());
+}
+
 } // namespace
 } // namespace Platform::Sdl::Testing
