@@ -26,22 +26,6 @@ constexpr uint32_t CaptionFormats[] = {
 };
 static_assert(std::size(CaptionFormats) == aRightDown - aCenter + 1);
 
-// Puts a canvas's window origin back on every exit path.
-class TWindowOrgSaver {
-public:
-  [[nodiscard]] TWindowOrgSaver(HDC DC, TPoint Shift) : FDC(DC) {
-    GetWindowOrgEx(FDC, &FOld);
-    SetWindowOrgEx(FDC, FOld.X - Shift.X, FOld.Y - Shift.Y, nullptr);
-  }
-  TWindowOrgSaver(const TWindowOrgSaver&) = delete;
-  TWindowOrgSaver& operator=(const TWindowOrgSaver&) = delete;
-  ~TWindowOrgSaver() { SetWindowOrgEx(FDC, FOld.X, FOld.Y, nullptr); }
-
-private:
-  HDC FDC;
-  TPoint FOld;
-};
-
 // While it lives, Clip (logical) is left out of the canvas's clip, when Active.
 class TClipExclusion {
 public:
@@ -75,7 +59,16 @@ void TLayer::Paint() {
 void TLayer::PaintToRect(TCanvas* Canvas, const TRect& Rect, TPoint Origin, bool WithChildren) {
   const TRect r = Rect.Translated(-Origin.X, -Origin.Y).Intersected(ClientRect());
   if (r.IsEmpty()) return;
-  TWindowOrgSaver origin(Canvas->Handle(), Origin);
+  // Moved origin and narrowed clip both go back with the saved state, on every exit. The
+  // clip keeps this control inside its own part of a canvas it shares: painted as another
+  // control's background, it would otherwise paint its windowed siblings whole, or a fill
+  // widened by negative offsets, over what that control's image has there already.
+  const HDC dc = Canvas->Handle();
+  TDCSaver save(dc);
+  TPoint org;
+  GetWindowOrgEx(dc, &org);
+  SetWindowOrgEx(dc, org.X - Origin.X, org.Y - Origin.Y, nullptr);
+  IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
   if (NeedCache())
     PaintCache(Canvas, r);
   else

@@ -64,6 +64,38 @@ TEST_F(LayerPaintTest, AColourlessControlShowsItsParentAndTheWindowedSiblingsBel
   (void)above;
 }
 
+// A transparent control painted into another one's background paints only its own part:
+// neither its windowed siblings beyond it, nor a fill widened by negative offsets, may land
+// on what the outer control painted there from the controls below.
+TEST_F(LayerPaintTest, AControlPaintedAsBackgroundStaysInsideItsOwnRectangle) {
+  struct TCase {
+    const char* What;
+    std::function<void(TLayer* Middle)> Dress;
+  } cases[] = {
+      {"a panel beside it", [](TLayer*) {}},
+      {"a fill widened to the left",
+       [](TLayer* M) {
+         M->SetColor(clYellow);
+         M->SetOffset(0, -30);
+       }},
+  };
+  for (auto& c : cases) {
+    auto* panel = new TPanel(Form.get());
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clLime);
+    panel->SetBounds(0, 0, 100, 100);
+    panel->SetParent(Form.get());
+    auto* red = Add(Form.get(), Bounds(10, 10, 20, 80), clRed);
+    auto* middle = Add(Form.get(), Bounds(50, 10, 40, 80), clNone);
+    c.Dress(middle);
+    auto* top = Add(Form.get(), Bounds(0, 0, 100, 100), clNone);
+    ShowForm();
+    EXPECT_EQ(PixelAt(20, 50), Red) << c.What;
+    EXPECT_EQ(Screen(), Fresh()) << c.What;
+    for (TControl* k : std::initializer_list<TControl*>{top, middle, red, panel}) delete k;
+  }
+}
+
 TEST_F(LayerPaintTest, AColouredControlPaintsNoBackgroundExceptWhereOffsetsLeaveStrips) {
   auto* parent = Add<TRecordingLayer>(Form.get(), Bounds(0, 0, 120, 100), clRed);
   auto* child = Add(parent, Bounds(10, 10, 60, 40), clBlue);
