@@ -31,9 +31,6 @@ QUOREL_AVX2 inline __m256i Load(const uint8_t* P) {
 QUOREL_AVX2 inline void Store(uint8_t* P, __m256i V) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(P), V);
 }
-QUOREL_AVX2 inline bool AllEqual(__m256i V, __m256i Value) {
-  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(V, Value)) == -1;
-}
 
 // Shade of every byte of P at its own level in V.
 QUOREL_AVX2 inline __m256i ShadeLevels(__m256i P, __m256i V) {
@@ -93,33 +90,35 @@ QUOREL_AVX2 inline __m256i Mix65536Bytes(__m256i D, __m256i C, __m256i A, __m256
   return R;
 }
 
-// One third of a mixed block: 32 component bytes at D with their levels A spread out.
-// A mask's edge blocks are mostly clear or solid in some third, and those need no
-// arithmetic.
-template <bool Full> QUOREL_AVX2 inline void Piece(uint8_t* D, __m256i C, __m256i A, __m256i Q) {
-  if (AllEqual(A, _mm256_setzero_si256())) return;
-  if (Full && AllEqual(A, _mm256_set1_epi8(-1))) {
-    Store(D, C);
-    return;
-  }
-  Store(D, Mix65536Bytes<Full>(Load(D), C, A, Q));
+// Bit i set where the level of pixel i of a block equals Value.
+QUOREL_AVX2 inline uint32_t Where(__m256i L, __m256i Value) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(L, Value)));
 }
 
-// A block of 32 pixels that is not wholly clear: the colours C0..C2 over D through the
-// levels L, copied outright where that is exact for the whole block.
+// The pixels whose components lie in each 32-byte third of a 96-byte block (the pixels
+// at the seams belong to two thirds). A mask's edge blocks are mostly clear or solid in
+// some third, and such a third needs no arithmetic.
+inline constexpr uint32_t Thirds[3] = {0x000007FFu, 0x003FFC00u, 0xFFE00000u};
+
+// A block of 32 pixels with levels L, not all of them 0 (Clear has a bit for each that
+// is): the colours C over D. Full: Power is 255, so a level of 255 copies its colour.
 template <bool Full>
-QUOREL_AVX2 inline void MixBlock(uint8_t* D, __m256i L, __m256i C0, __m256i C1, __m256i C2,
+QUOREL_AVX2 inline void MixBlock(uint8_t* D, __m256i L, uint32_t Clear, const __m256i (&C)[3],
                                  __m256i Q) {
-  if (Full && AllEqual(L, _mm256_set1_epi8(-1))) {
-    Store(D, C0);
-    Store(D + 32, C1);
-    Store(D + 64, C2);
+  const uint32_t Solid = Full ? Where(L, _mm256_set1_epi8(-1)) : 0;
+  if (Full && Solid == ~0u) {
+    for (int k = 0; k < 3; ++k) Store(D + 32 * k, C[k]);
     return;
   }
-  const TSpread E = Spread(L);
-  Piece<Full>(D, C0, E.E0, Q);
-  Piece<Full>(D + 32, C1, E.E1, Q);
-  Piece<Full>(D + 64, C2, E.E2, Q);
+  const TSpread S = Spread(L);
+  const __m256i E[3] = {S.E0, S.E1, S.E2};
+  for (int k = 0; k < 3; ++k) {
+    if ((Clear & Thirds[k]) == Thirds[k]) continue;
+    if (Full && (Solid & Thirds[k]) == Thirds[k])
+      Store(D + 32 * k, C[k]);
+    else
+      Store(D + 32 * k, Mix65536Bytes<Full>(Load(D + 32 * k), C[k], E[k], Q));
+  }
 }
 
 // Mix256 with one weight K for all: W = K * 256 as a signed word, starting from C when
@@ -165,11 +164,15 @@ QUOREL_AVX2 inline __m256i ShadeUniform(__m256i X, const TUniformShade& S) {
   return _mm256_add_epi8(_mm256_and_si256(X, S.Flip), Delta);
 }
 
+QUOREL_AVX2 inline TUniformShade UniformShade(uint8_t Level) {
+  const uint8_t K = Level & 0x7F;
+  return {_mm256_set1_epi8(Level >= 128 ? -1 : 0), _mm256_set1_epi16(K),
+          _mm256_set1_epi16(static_cast<short>(K << 8))};
+}
+
 QUOREL_AVX2 void ShadeBytesAvx2(uint8_t* P, size_t N, uint8_t Level) {
   if (Level == 128) return; // neutral
-  const uint8_t K = Level & 0x7F;
-  const TUniformShade S{_mm256_set1_epi8(Level >= 128 ? -1 : 0), _mm256_set1_epi16(K),
-                        _mm256_set1_epi16(static_cast<short>(K << 8))};
+  const TUniformShade S = UniformShade(Level);
   size_t i = 0;
   for (; i + 128 <= N; i += 128) {
     const __m256i A = Load(P + i), B = Load(P + i + 32), C = Load(P + i + 64), D = Load(P + i + 96);
@@ -182,30 +185,33 @@ QUOREL_AVX2 void ShadeBytesAvx2(uint8_t* P, size_t N, uint8_t Level) {
   Scalar::ShadeBytes(P + i, N - i, Level);
 }
 
-// One third of a block under its spread levels. A block at the rim of a neutral area is
-// often neutral in one of its thirds, and level 0 makes black whatever was there.
-QUOREL_AVX2 inline void ShadePiece(uint8_t* D, __m256i V) {
-  if (AllEqual(V, _mm256_set1_epi8(static_cast<char>(128)))) return;
-  if (AllEqual(V, _mm256_setzero_si256())) {
-    Store(D, _mm256_setzero_si256());
-    return;
-  }
-  Store(D, ShadeLevels(Load(D), V));
-}
-
 QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
   const __m256i L127 = _mm256_set1_epi8(127);
   const __m256i L128 = _mm256_set1_epi8(static_cast<char>(128));
+  const TUniformShade Lightest = UniformShade(255);
   size_t i = 0;
   for (; i + 32 <= N; i += 32, D += 96) {
     __m256i L = Load(V + i);
     // Level 127 leaves the pixel as it is, which is what level 128 does by the formula.
     L = _mm256_sub_epi8(L, _mm256_cmpeq_epi8(L, L127));
-    if (AllEqual(L, L128)) continue;
-    const TSpread E = Spread(L);
-    ShadePiece(D, E.E0);
-    ShadePiece(D + 32, E.E1);
-    ShadePiece(D + 64, E.E2);
+    const uint32_t Neutral = Where(L, L128);
+    if (Neutral == ~0u) continue;
+    // Thirds of a block at the rim of a neutral area are often neutral, level 0 makes
+    // black whatever was there, and a third all at 255 needs no levels spread.
+    const uint32_t Black = Where(L, _mm256_setzero_si256());
+    const uint32_t Bright = Where(L, _mm256_set1_epi8(-1));
+    const TSpread S = Spread(L);
+    const __m256i E[3] = {S.E0, S.E1, S.E2};
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t T = Thirds[k];
+      if ((Neutral & T) == T) continue;
+      if ((Black & T) == T)
+        Store(D + 32 * k, _mm256_setzero_si256());
+      else if ((Bright & T) == T)
+        Store(D + 32 * k, ShadeUniform(Load(D + 32 * k), Lightest));
+      else
+        Store(D + 32 * k, ShadeLevels(Load(D + 32 * k), E[k]));
+    }
   }
   Scalar::WhiteAlpha(D, V + i, N - i);
 }
@@ -215,14 +221,13 @@ QUOREL_AVX2 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const ui
                                 uint8_t Power) {
   alignas(32) uint8_t Pattern[96];
   for (int j = 0; j < 96; ++j) Pattern[j] = BGR[j % 3];
-  const __m256i C0 = Load(Pattern), C1 = Load(Pattern + 32), C2 = Load(Pattern + 64);
+  const __m256i C[3] = {Load(Pattern), Load(Pattern + 32), Load(Pattern + 64)};
   const __m256i Q = _mm256_set1_epi16(Power);
-  const __m256i Zero = _mm256_setzero_si256();
   size_t i = 0;
   for (; i + 32 <= N; i += 32, D += 96) {
     const __m256i L = Load(V + i);
-    if (AllEqual(L, Zero)) continue;
-    MixBlock<Full>(D, L, C0, C1, C2, Q);
+    const uint32_t Clear = Where(L, _mm256_setzero_si256());
+    if (Clear != ~0u) MixBlock<Full>(D, L, Clear, C, Q);
   }
   Scalar::ColorAlpha(D, V + i, N - i, BGR, Power);
 }
@@ -257,15 +262,15 @@ template <bool Full>
 QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
                                 const uint8_t* Palette, uint8_t Power) {
   const __m256i Q = _mm256_set1_epi16(Power);
-  const __m256i Zero = _mm256_setzero_si256();
   alignas(32) uint8_t Colors[104];
   size_t i = 0;
   for (; i + 32 <= N; i += 32, D += 96) {
     const __m256i L = Load(A + i);
-    if (AllEqual(L, Zero)) continue;
+    const uint32_t Clear = Where(L, _mm256_setzero_si256());
+    if (Clear == ~0u) continue;
     GatherColors(I + i, Palette, Colors);
-    const __m256i C0 = Load(Colors), C1 = Load(Colors + 32), C2 = Load(Colors + 64);
-    MixBlock<Full>(D, L, C0, C1, C2, Q);
+    const __m256i C[3] = {Load(Colors), Load(Colors + 32), Load(Colors + 64)};
+    MixBlock<Full>(D, L, Clear, C, Q);
   }
   Scalar::AlphaColor(D, I + i, A + i, N - i, Palette, Power);
 }
