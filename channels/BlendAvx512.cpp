@@ -57,6 +57,12 @@ const TTables& Tables() {
   return T;
 }
 
+// The pixels whose components lie in each 64-byte third of a 192-byte block (the pixels
+// at the seams belong to two thirds); a third that is all clear or all solid needs no
+// arithmetic.
+inline constexpr uint64_t Thirds[3] = {0x00000000003FFFFFull, 0x000007FFFFE00000ull,
+                                       0xFFFFFC0000000000ull};
+
 // The palette as three planes (blue, green, red) of four registers of 64 entries.
 struct TPlanes {
   __m512i P[3][4];
@@ -104,25 +110,25 @@ QUOREL_AVX512 inline __m512i SpreadLevels(__m512i L, int k) {
   return _mm512_permutexvar_epi8(Load(Tables().Spread[k]), L);
 }
 
-template <bool Full>
 QUOREL_AVX512 inline __m512i MixWords65536(__m512i D, __m512i C, __m512i A, __m512i Q) {
-  __m512i W = _mm512_mullo_epi16(A, Q);
+  const __m512i W = _mm512_mullo_epi16(A, Q);
   const __mmask32 FromC = _mm512_movepi16_mask(W);
-  if constexpr (Full)
-    W = _mm512_mask_mov_epi16(W, _mm512_cmpeq_epi16_mask(A, _mm512_set1_epi16(255)),
-                              _mm512_setzero_si512());
   return _mm512_add_epi16(_mm512_mask_blend_epi16(FromC, D, C),
                           _mm512_mulhi_epi16(_mm512_sub_epi16(C, D), W));
 }
 
+// Full: Power is 255, and a level of 255 takes C outright.
 template <bool Full>
 QUOREL_AVX512 inline __m512i Mix65536Bytes(__m512i D, __m512i C, __m512i A, __m512i Q) {
   const __m512i Z = _mm512_setzero_si512();
-  return _mm512_packus_epi16(
-      MixWords65536<Full>(_mm512_unpacklo_epi8(D, Z), _mm512_unpacklo_epi8(C, Z),
-                          _mm512_unpacklo_epi8(A, Z), Q),
-      MixWords65536<Full>(_mm512_unpackhi_epi8(D, Z), _mm512_unpackhi_epi8(C, Z),
-                          _mm512_unpackhi_epi8(A, Z), Q));
+  const __m512i R =
+      _mm512_packus_epi16(MixWords65536(_mm512_unpacklo_epi8(D, Z), _mm512_unpacklo_epi8(C, Z),
+                                        _mm512_unpacklo_epi8(A, Z), Q),
+                          MixWords65536(_mm512_unpackhi_epi8(D, Z), _mm512_unpackhi_epi8(C, Z),
+                                        _mm512_unpackhi_epi8(A, Z), Q));
+  if constexpr (Full)
+    return _mm512_mask_blend_epi8(_mm512_cmpeq_epi8_mask(A, _mm512_set1_epi8(-1)), R, C);
+  return R;
 }
 
 QUOREL_AVX512 inline __m512i Mix256Bytes(__m512i D, __m512i C, __m512i W, bool FromC) {
@@ -160,19 +166,17 @@ QUOREL_AVX512 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A
     const __m512i Q = _mm512_set1_epi16(Power);
     for (; i + 64 <= N; i += 64, D += 192) {
       const __m512i L = Load(A + i);
-      if (_mm512_test_epi8_mask(L, L) == 0) continue;
+      const __mmask64 Clear = _mm512_testn_epi8_mask(L, L);
+      if (Clear == ~__mmask64{0}) continue;
       const TColors C = Colors(P, I + i);
-      if (Full && _mm512_cmpneq_epi8_mask(L, _mm512_set1_epi8(-1)) == 0) {
-        for (int k = 0; k < 3; ++k) Store(D + 64 * k, C.C[k]);
-        continue;
-      }
+      const __mmask64 Solid = Full ? _mm512_cmpeq_epi8_mask(L, _mm512_set1_epi8(-1)) : 0;
       for (int k = 0; k < 3; ++k) {
-        const __m512i A = SpreadLevels(L, k);
-        if (_mm512_test_epi8_mask(A, A) == 0) continue;
-        if (Full && _mm512_cmpneq_epi8_mask(A, _mm512_set1_epi8(-1)) == 0)
+        const uint64_t T = Thirds[k];
+        if ((Clear & T) == T) continue;
+        if (Full && (Solid & T) == T)
           Store(D + 64 * k, C.C[k]);
         else
-          Store(D + 64 * k, Mix65536Bytes<Full>(Load(D + 64 * k), C.C[k], A, Q));
+          Store(D + 64 * k, Mix65536Bytes<Full>(Load(D + 64 * k), C.C[k], SpreadLevels(L, k), Q));
       }
     }
   }

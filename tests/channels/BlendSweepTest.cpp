@@ -345,6 +345,53 @@ TEST_F(BlendSweep, LuminosityWholeAndRect) {
   }
 }
 
+TEST_F(BlendSweep, LongRowsOfFlatRuns) {
+  // Rows long enough for the widest blocks, made of runs of 0, 255, 127 and 128 long
+  // enough to cover whole blocks and their thirds, so every shortcut of every form runs
+  // against the reference rows.
+  for (int n = 0; n < 60 && !HasFailure(); ++n) {
+    const size_t N = static_cast<size_t>(R.In(64, 1200));
+    std::vector<uint8_t> V(N), I(N), Start(3 * N);
+    const uint8_t Specials[] = {0, 255, 127, 128};
+    for (size_t x = 0; x < N;) {
+      const int Run = R.In(1, 150), Kind = R.In(0, 4);
+      for (int k = 0; k < Run && x < N; ++k, ++x) V[x] = Kind < 4 ? Specials[Kind] : R.Byte();
+    }
+    for (auto& B : I) B = R.Byte();
+    for (auto& B : Start) B = R.Byte();
+    const auto Pal = RandomPalette(R);
+    const uint8_t BGR[3] = {R.Byte(), R.Byte(), R.Byte()};
+    const uint8_t Q = Power(R), Level = R.Byte();
+    auto Run = [&](const TBlendRows& K, int Op) {
+      std::vector<uint8_t> D = Start;
+      switch (Op) {
+      case 0:
+        K.WhiteAlpha(D.data(), V.data(), N);
+        break;
+      case 1:
+        K.ColorAlpha(D.data(), V.data(), N, BGR, Q);
+        break;
+      case 2:
+        K.Color(D.data(), I.data(), N, Pal.data(), Q);
+        break;
+      case 3:
+        K.AlphaColor(D.data(), I.data(), V.data(), N, Pal.data(), Q);
+        break;
+      default:
+        K.ShadeBytes(D.data(), 3 * N, Level);
+        break;
+      }
+      return D;
+    };
+    for (int Op = 0; Op < 5; ++Op) {
+      const auto Want = Run(ScalarRows(), Op);
+      for (TBlendPath P : AvailablePaths())
+        EXPECT_TRUE(Run(*RowsFor(P), Op) == Want)
+            << RowsFor(P)->Name << ", kernel " << Op << ", " << N << " pixels, power " << int(Q);
+    }
+  }
+}
+
 TEST(BlendPaths, OverrideAndRestore) {
   const TBlendPath Before = ActivePath();
   {
