@@ -50,6 +50,8 @@ void TLayer::InvalidateArea(const TRect* Area) {
 }
 
 void TLayer::InvalidateAfter(TWinControl* Container, TControl* After, const TRect* Area) {
+  // A container being destroyed takes its children with it: nothing there will show.
+  if (Container->InState(csDestroying)) return;
   for (int i = Container->ControlCount() - 1; i >= 0; --i) {
     TControl* c = Container->Controls(i);
     if (c == After) break;
