@@ -115,8 +115,9 @@ public:
   [[nodiscard]] virtual bool NeedCache() const;
 
   // Paints this control into Canvas. Rect is in the caller's coordinates, Origin is where
-  // this control's client (0, 0) lies there. The canvas's window origin is put back on
-  // every exit; a Rect that misses the control leaves the canvas untouched.
+  // this control's client (0, 0) lies there. Nothing lands outside Rect and the client
+  // area; the canvas's window origin and clip are put back on every exit, and a Rect that
+  // misses the control leaves the canvas untouched.
   void PaintToRect(Platform::TCanvas* Canvas, const Platform::TRect& Rect, Platform::TPoint Origin,
                    bool WithChildren);
   // Repaints a stale cache now, copying nothing; UpdateCaches does so for every layer
