@@ -1,6 +1,7 @@
 // TLayer's data: construction and destruction, the published properties, the property
 // writers and the geometry of the offsets and the outer margin.
 #include "quorel/Layer.h"
+#include "quorel/QuorelUnit.h"
 
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
@@ -82,6 +83,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TLayer, TCustomControl, &NewComponentOf<TLayer>) {
 }
 
 TLayer::TLayer(TComponent* AOwner) : TCustomControl(AOwner) {
+  UseQuorelUnit();
   // Not opaque, and no name for a caption when dropped in the designer.
   SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks});
   SetCaption("");

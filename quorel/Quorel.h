@@ -4,3 +4,4 @@
 #include "quorel/ImageLayer.h"
 #include "quorel/ButtonLayer.h"
 #include "quorel/CheckMode.h"
+#include "quorel/QuorelUnit.h"

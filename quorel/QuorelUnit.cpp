@@ -2,9 +2,15 @@
 // timer; at the end the timer goes. The platform's unit start-up runs them once each
 // (TApplication::Initialize, TApplication::Finalize), after the application's forms,
 // and so every form's button layer controls, are gone.
+#include "quorel/QuorelUnit.h"
+
+#include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Units.h"
+#include "quorel/ButtonLayer.h"
 #include "quorel/CheckMode.h"
 #include "quorel/HitTimer.h"
+#include "quorel/ImageLayer.h"
+#include "quorel/Layer.h"
 
 namespace Quorel {
 
@@ -24,6 +30,18 @@ void Finalization() {
 
 const Platform::TUnitRegistration Registration({"Quorel", {}, &Initialization, &Finalization});
 
+// Form files may name the controls before any of them exists.
+const bool ClassesKnown = (UseQuorelUnit(), true);
+
 } // namespace
+
+void UseQuorelUnit() {
+  static const bool done = [] {
+    Platform::RegisterClasses(
+        {TLayer::StaticClass(), TImageLayer::StaticClass(), TButtonLayer::StaticClass()});
+    return true;
+  }();
+  (void)done;
+}
 
 } // namespace Quorel

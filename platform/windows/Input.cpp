@@ -107,6 +107,12 @@ bool InputToMessage(const TInputEvent& E, TMsg& Msg) {
     const bool down = E.Kind == ikButtonDown;
     s.MousePos = E.Pos;
     s.MouseKnown = true;
+    // A control hears that the mouse came in before it hears a press made there, also
+    // when the move and the press arrive together.
+    if (s.HoverCheckPending) {
+      s.HoverCheckPending = false;
+      CheckHover();
+    }
     s.HoverCheckPending = true;
     s.Buttons[ButtonIndex(E.Button)] = down;
     if (!Route(E.Pos, target, cp, code)) return false;

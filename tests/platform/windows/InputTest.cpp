@@ -136,6 +136,18 @@ TEST_F(InputTest, EnterAndLeaveFollowTheMouse) {
   EXPECT_EQ(GetHoverWindow(), nullptr);
 }
 
+// A move and a press queued together: the control hears of the mouse coming in first.
+TEST_F(InputTest, EnterComesBeforeAPressMadeOnArrival) {
+  Backend->Click({145, 145});
+  Process();
+  std::vector<std::pair<HWND, UINT>> seen;
+  for (auto& e : Log)
+    if (e.Window == high && (e.Msg == CM_MOUSEENTER || e.Msg == WM_LBUTTONDOWN))
+      seen.push_back({e.Window, e.Msg});
+  EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{{high, CM_MOUSEENTER},
+                                                      {high, WM_LBUTTONDOWN}}));
+}
+
 TEST_F(InputTest, EnterAndLeaveWhenWindowsAppearAndVanishUnderAStillMouse) {
   Backend->MoveMouse({185, 185}); // over the form only
   Process();

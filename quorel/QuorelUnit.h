@@ -1,0 +1,13 @@
+#pragma once
+// The layer-control unit as a whole: its start-up and shutdown (the display check and the
+// hover timer) and its classes known by name to form files.
+
+namespace Quorel {
+
+// Registers TLayer, TImageLayer and TButtonLayer for form files (once) and keeps the
+// unit's start-up in the program: the library is static, so a program that never names
+// this would lose both to the linker. TLayer's constructor calls it; a program that only
+// reads forms (and so names no control class in code) calls it before reading.
+void UseQuorelUnit();
+
+} // namespace Quorel
