@@ -1,5 +1,6 @@
 #include "platform/graphics/Font.h"
 
+#include "platform/classes/TypInfo.h"
 #include "platform/graphics/Gdi.h"
 
 #include <algorithm>
@@ -7,7 +8,17 @@
 
 namespace Platform {
 
-PLATFORM_CLASS_IMPL(TFont, TPersistent, &NewObjectOf<TFont>)
+// Form files keep a font's attributes where they differ from a new font's.
+PLATFORM_PUBLISHED_CLASS_IMPL(TFont, TPersistent, &NewObjectOf<TFont>) {
+  P.Color("Color", &TFont::Color, &TFont::SetColor).Default(clWindowText);
+  P.Integer("Height", &TFont::Height, &TFont::SetHeight).Default(int32_t{-11});
+  P.String("Name", &TFont::Name, &TFont::SetName).Stored([](const TFont& F) {
+    return F.Name() != "MS Sans Serif";
+  });
+  P.Set("Style", &TFont::Style, &TFont::SetStyle,
+        {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})
+      .Default(TFontStyles{});
+}
 
 int32_t MulDiv(int32_t A, int32_t B, int32_t C) {
   if (C == 0) return -1;

@@ -15,7 +15,7 @@ using enum TFontStyle;
 using TFontStyles = TSet<TFontStyle>;
 
 class TFont : public TPersistent {
-  PLATFORM_CLASS(TFont)
+  PLATFORM_PUBLISHED_CLASS(TFont)
 public:
   TFont();
   ~TFont() override;
