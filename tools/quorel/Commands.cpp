@@ -43,7 +43,8 @@ void PrintUsage(std::ostream& Os, const TArgs& Prefix) {
 std::span<const TCommand> Commands() {
   static const std::vector<TCommand> table = [] {
     std::vector<TCommand> all;
-    for (auto group : {ChannelCommands()}) all.insert(all.end(), group.begin(), group.end());
+    for (auto group : {FormCommands(), ChannelCommands()})
+      all.insert(all.end(), group.begin(), group.end());
     return all;
   }();
   return table;

@@ -43,6 +43,7 @@ struct TCommand {
 int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err);
 
 // Rows of each command group.
+[[nodiscard]] std::span<const TCommand> FormCommands();
 [[nodiscard]] std::span<const TCommand> ChannelCommands();
 
 } // namespace QuorelTool

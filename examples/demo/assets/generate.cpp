@@ -424,7 +424,7 @@ TChannelImage Vignette(int W, int H) {
   return MakeChannel(W, H, [=](int x, int y) {
     double nx = (x + 0.5) / W * 2 - 1, ny = (y + 0.5) / H * 2 - 1;
     double r = std::sqrt(nx * nx + ny * ny) / std::numbers::sqrt2;
-    return 127 - 105 * SmoothStep(0.35, 1.0, r);
+    return 127 - 80 * SmoothStep(0.3, 1.0, r);
   });
 }
 
@@ -437,7 +437,7 @@ TChannelImage Spotlight(int Size) {
 }
 
 TChannelImage Gradient(int W, int H) {
-  return MakeChannel(W, H, [=](int x, int) { return 255.0 * x / (W - 1); });
+  return MakeChannel(W, H, [=](int x, int) { return 40 + 175.0 * x / (W - 1); });
 }
 
 // A small raised dot to tile: lit on its upper left, shaded on its lower right.
@@ -594,7 +594,7 @@ int main(int argc, char** argv) {
                 return InRoundedRect(x, y, 160, 48, 16);
               }));
 
-    WriteMask("light-vignette.bmp", Vignette(320, 240));
+    WriteMask("light-vignette.bmp", Vignette(360, 280));
     WriteMask("light-spot.bmp", Spotlight(160));
     WriteMask("light-gradient.bmp", Gradient(256, 24));
     WriteMask("light-dots.bmp", DotTile(16));

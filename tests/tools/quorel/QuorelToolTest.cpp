@@ -1,44 +1,20 @@
 #include "channels/Channel.h"
+#include "tests/tools/quorel/ToolRun.h"
 #include "tools/quorel/Commands.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
+using QuorelToolTest::RunTool;
+using QuorelToolTest::TRun;
+
 std::string Fixture(const std::string& Name) {
   return std::string(QUOREL_SOURCE_DIR) + "/tests/channels/fixtures/" + Name;
-}
-
-std::string Slurp(const std::string& Path) {
-  std::ifstream in(Path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct TRun {
-  int Code;
-  std::string Out, Err;
-};
-
-// Runs the built executable, the way scripts and people do.
-TRun RunTool(const std::string& Args) {
-  std::string out = testing::TempDir() + "quorel_tool.out";
-  std::string err = testing::TempDir() + "quorel_tool.err";
-  std::string cmd =
-      std::string("'") + QUOREL_TOOL + "' " + Args + " >'" + out + "' 2>'" + err + "'";
-  int status = std::system(cmd.c_str());
-  TRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return r;
 }
 
 std::string Describe(const std::string& File) {

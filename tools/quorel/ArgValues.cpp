@@ -1,0 +1,69 @@
+#include "tools/quorel/ArgValues.h"
+
+#include "tools/quorel/Commands.h"
+
+#include <charconv>
+
+namespace QuorelTool {
+
+namespace {
+
+constexpr int32_t CoordinateLimit = 100000;
+
+std::vector<std::string> Split(const std::string& Text, char Sep) {
+  std::vector<std::string> parts(1);
+  for (char c : Text) {
+    if (c == Sep)
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  return parts;
+}
+
+} // namespace
+
+int64_t ParseInteger(const std::string& Option, const std::string& Text, int64_t Min, int64_t Max) {
+  int64_t v = 0;
+  const char* end = Text.data() + Text.size();
+  auto [p, ec] = std::from_chars(Text.data(), end, v);
+  if (Text.empty() || ec == std::errc::invalid_argument || p != end)
+    throw EUsageError(Option + ": '" + Text + "' is not a number");
+  if (ec == std::errc::result_out_of_range || v < Min || v > Max)
+    throw EUsageError(Option + ": " + Text + " is not within " + std::to_string(Min) + ".." +
+                      std::to_string(Max));
+  return v;
+}
+
+std::vector<int32_t> ParseCoordinates(const std::string& Option, const std::string& Text,
+                                      size_t Count) {
+  std::vector<std::string> parts = Split(Text, ',');
+  if (parts.size() != Count) {
+    std::string form = Count == 2 ? "X,Y" : "X1,Y1,X2,Y2";
+    throw EUsageError(Option + ": '" + Text + "' is not " + form);
+  }
+  std::vector<int32_t> values;
+  for (auto& p : parts)
+    values.push_back(
+        static_cast<int32_t>(ParseInteger(Option, p, -CoordinateLimit, CoordinateLimit)));
+  return values;
+}
+
+Platform::TPoint ParsePoint(const std::string& Option, const std::string& Text) {
+  std::vector<int32_t> v = ParseCoordinates(Option, Text, 2);
+  return {v[0], v[1]};
+}
+
+Platform::TPoint ParseSize(const std::string& Option, const std::string& Text) {
+  std::vector<std::string> parts = Split(Text, 'x');
+  if (parts.size() != 2) throw EUsageError(Option + ": '" + Text + "' is not WxH");
+  return {static_cast<int32_t>(ParseInteger(Option, parts[0], 1, 16384)),
+          static_cast<int32_t>(ParseInteger(Option, parts[1], 1, 16384))};
+}
+
+const std::string& OptionValue(const std::vector<std::string>& Args, size_t& I) {
+  if (I + 1 >= Args.size()) throw EUsageError(Args[I] + " needs a value");
+  return Args[++I];
+}
+
+} // namespace QuorelTool

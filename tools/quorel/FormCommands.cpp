@@ -1,0 +1,108 @@
+// The commands that run form files: render (headless, to a PNG), show (a real window)
+// and inspect (the component tree with its properties).
+
+#include "platform/controls/ExtCtrls.h"
+#include "tools/quorel/ArgValues.h"
+#include "tools/quorel/Commands.h"
+#include "tools/quorel/FormFile.h"
+#include "tools/quorel/Inspect.h"
+#include "tools/quorel/Render.h"
+
+#include <memory>
+
+namespace QuorelTool {
+
+using namespace Platform;
+
+namespace {
+
+int Render(const TArgs& Args, std::ostream& Out) {
+  TRenderJob job = ParseRenderArgs(Args);
+  Out << RenderForm(job) << '\n';
+  return ExitOk;
+}
+
+// The application is the process's and runs once; whatever way the command ends, it
+// frees the forms and ends the units.
+class TFinalizeApplication {
+public:
+  TFinalizeApplication() = default;
+  TFinalizeApplication(const TFinalizeApplication&) = delete;
+  TFinalizeApplication& operator=(const TFinalizeApplication&) = delete;
+  ~TFinalizeApplication() { Application().Finalize(); }
+};
+
+int Show(const TArgs& Args, std::ostream& Out) {
+  std::string file;
+  TPoint size;
+  int64_t quitAfter = -1;
+  for (size_t i = 0; i < Args.size(); ++i) {
+    const std::string& a = Args[i];
+    if (a == "--size")
+      size = ParseSize(a, OptionValue(Args, i));
+    else if (a == "--quit-after")
+      quitAfter = ParseInteger(a, OptionValue(Args, i), 1, 24 * 3600 * 1000);
+    else if (a.size() > 1 && a[0] == '-')
+      throw EUsageError("unknown option '" + a + "'");
+    else if (!file.empty())
+      throw EUsageError("too many arguments");
+    else
+      file = a;
+  }
+  if (file.empty()) throw EUsageError("missing FORM");
+
+  TApplication& app = Application();
+  RegisterFormClasses();
+  if (dynamic_cast<Headless::THeadlessBackend*>(&Backend()))
+    throw EJobFailed("there is no display to show a window on (quorel render FORM -o OUT.png "
+                     "paints the form into a PNG instead)");
+  TFinalizeApplication finalize;
+  app.Initialize();
+  TForm* form = nullptr;
+  app.CreateForm(form);
+  if (app.MainForm() != form) throw EJobFailed("the application has run a form before");
+  ReadFormFile(file, *form);
+  if (size.X) {
+    form->SetClientWidth(size.X);
+    form->SetClientHeight(size.Y);
+  }
+  if (quitAfter > 0) {
+    auto* timer = new TTimer(form);
+    timer->SetInterval(static_cast<uint32_t>(quitAfter));
+    timer->SetOnTimer([form](TObject*) { form->Close(); });
+  }
+  app.Run();
+  Out << file << ": closed\n";
+  return ExitOk;
+}
+
+int Inspect(const TArgs& Args, std::ostream& Out) {
+  if (Args.size() != 1) throw EUsageError(Args.empty() ? "missing FORM" : "too many arguments");
+  if (Args[0].size() > 1 && Args[0][0] == '-')
+    throw EUsageError("unknown option '" + Args[0] + "'");
+  HeadlessBackend();
+  auto form = std::make_unique<TForm>(nullptr);
+  ReadFormFile(Args[0], *form);
+  InspectComponent(form.get(), Out);
+  return ExitOk;
+}
+
+const TCommand Table[] = {
+    {"render", "FORM -o OUT.png [--size WxH] [STEP...]",
+     "paint a form file headless into a PNG; STEPs run in order: --mouse X,Y, --hover NAME, "
+     "--drag X1,Y1,X2,Y2 (left button), --advance MS (virtual time); points are client "
+     "coordinates of the form",
+     &Render},
+    {"show", "FORM [--size WxH] [--quit-after MS]",
+     "open a form file in a real window and run it until the window is closed", &Show},
+    {"inspect", "FORM",
+     "print the component tree of a form file with every published property's value", &Inspect},
+};
+
+} // namespace
+
+std::span<const TCommand> FormCommands() {
+  return Table;
+}
+
+} // namespace QuorelTool
