@@ -90,7 +90,14 @@ void Finish(benchmark::State& S, const TFixture& F) {
   S.SetBytesProcessed(S.iterations() * static_cast<int64_t>(F.Surface.size()));
 }
 
+// Registration order, which the closing table keeps whatever order the runs came in.
+std::vector<std::string>& Registered() {
+  static std::vector<std::string> Names;
+  return Names;
+}
+
 void Register(const std::string& Name, std::function<void(benchmark::State&)> Fn) {
+  Registered().push_back(Name);
   benchmark::RegisterBenchmark(Name.c_str(), [Fn](benchmark::State& S) { Fn(S); })
       ->Unit(benchmark::kMicrosecond)
       ->ComputeStatistics(
@@ -199,15 +206,17 @@ void RegisterSize(int32_t W, int32_t H) {
   }
 }
 
-// Prints the usual report, then each benchmark's median (or single time), its spread
-// ((max - min) / median over the repetitions) and its multiple of the memcpy of its size.
+// Prints the usual report, then a table in registration order: each benchmark's median
+// (or single time), its minimum and maximum over the repetitions, the spread
+// ((max - min) / median), and its multiple of the memcpy of its size, median over median
+// and minimum over minimum. On a shared machine the minimum ratio is the steadier one:
+// it is the best case of both sides.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& Runs) override {
     for (const Run& R : Runs) {
       if (R.error_occurred) continue;
       auto& E = FEntries[R.run_name.str()];
-      if (E.Order == 0) E.Order = ++FCount;
       const double T = R.GetAdjustedRealTime();
       if (R.run_type == Run::RT_Iteration) {
         E.Single = T;
@@ -224,37 +233,37 @@ public:
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::vector<std::pair<std::string, TEntry>> Sorted(FEntries.begin(), FEntries.end());
-    std::sort(Sorted.begin(), Sorted.end(),
-              [](auto& A, auto& B) { return A.second.Order < B.second.Order; });
-    std::printf("\n%-52s %10s %10s %10s %7s %9s\n", "benchmark", "median us", "min us", "max us",
-                "spread%", "x memcpy");
-    for (auto& [Name, E] : Sorted) {
-      const double T = E.Median > 0 ? E.Median : E.Single;
-      const double Base = MemcpyOf(Name);
-      std::printf("%-52s %10.1f %10.1f %10.1f %7.2f %9.2f\n", Name.c_str(), T, E.Min, E.Max,
-                  T > 0 && E.Max > 0 ? (E.Max - E.Min) / T * 100 : 0.0, Base > 0 ? T / Base : 0.0);
+    std::printf("\n%-48s %10s %10s %10s %8s %9s %9s\n", "benchmark", "median us", "min us",
+                "max us", "spread%", "x memcpy", "(min)");
+    for (const std::string& Name : Registered()) {
+      auto It = FEntries.find(Name);
+      if (It == FEntries.end()) continue;
+      const TEntry& E = It->second;
+      const TEntry* Base = MemcpyOf(Name);
+      const double T = E.Time(), Spread = T > 0 && E.Max > 0 ? (E.Max - E.Min) / T * 100 : 0;
+      const double Ratio = Base && Base->Time() > 0 ? T / Base->Time() : 0;
+      const double MinRatio = Base && Base->Min > 0 ? E.Min / Base->Min : 0;
+      std::printf("%-48s %10.1f %10.1f %10.1f %8.1f %9.2f %9.2f\n", Name.c_str(), T, E.Min, E.Max,
+                  Spread, Ratio, MinRatio);
     }
   }
 
 private:
   struct TEntry {
-    int Order = 0;
     double Single = 0, Median = 0, Min = 0, Max = 0;
+    [[nodiscard]] double Time() const { return Median > 0 ? Median : Single; }
   };
 
-  double MemcpyOf(const std::string& Name) const {
+  const TEntry* MemcpyOf(const std::string& Name) const {
     for (const char* Size : {"1920x1080", "256x256"})
       if (Name.find(Size) != std::string::npos) {
         auto It = FEntries.find(std::string("memcpy/") + Size);
-        if (It == FEntries.end()) return 0;
-        return It->second.Median > 0 ? It->second.Median : It->second.Single;
+        return It == FEntries.end() ? nullptr : &It->second;
       }
-    return 0;
+    return nullptr;
   }
 
   std::map<std::string, TEntry> FEntries;
-  int FCount = 0;
 };
 
 } // namespace
