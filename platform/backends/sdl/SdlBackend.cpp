@@ -12,6 +12,14 @@
 #include <cstring>
 #include <limits>
 
+// SDL talks to the session bus (input methods) and leaves dbus_shutdown to the program,
+// as other code in the process may use the bus too; what libdbus keeps until then is not
+// ours, and the leak checker of sanitizer builds is told so. This file is linked wherever
+// the backend is, so the hook is too.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace Platform::Sdl {
 
 namespace {
@@ -109,6 +117,10 @@ TSdlBackend::TSdlBackend() {
   // The display's own window surface: exact pixels, and no GPU needed (Xvfb has none).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The click that gives a window the focus is a click in it. SDL would drop a press
+  // handled within moments of the focus arriving, which swallows the first click into a
+  // window whenever both come in one batch of events.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw ESdlError(SdlError("SDL cannot start its video"));
   SDL_StartTextInput();
@@ -120,6 +132,9 @@ TSdlBackend::~TSdlBackend() {
   FWindows.clear();
   for (auto& [shape, c] : FCursors) SDL_FreeCursor(c);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // With nothing else of SDL in use, SDL_Quit also lets go of what SDL holds beyond its
+  // subsystems (its connection to the session bus among them).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 TSdlBackend::TTopLevel* TSdlBackend::Find(HWND Window) const {

@@ -1,0 +1,307 @@
+// End to end on a real X server: the program under test runs on the SDL backend in its
+// own Xvfb, the real pointer and keyboard are driven from outside with xdotool, what
+// reaches the controls comes back as lines on the program's output, and the screen, read
+// back with xwd, must show exactly what the headless backend draws for the same forms.
+//
+// Without Xvfb these tests fail, saying so: a machine that cannot run them has not shown
+// that the backend works.
+
+#include "E2EForms.h"
+#include "Process.h"
+#include "XServer.h"
+
+#include "platform/backends/headless/Headless.h"
+#include "platform/classes/Streams.h"
+#include "platform/graphics/codecs/Codecs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Platform;
+
+constexpr auto LineTimeout = 10s;
+constexpr auto ScreenTimeout = 5s;
+
+void SavePng(const TWindowImage& Image, const std::string& File) {
+  const std::vector<uint8_t> png = Headless::EncodePng(Image);
+  std::ofstream(File, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// Where two images of one size first differ, and in how many pixels; empty when equal.
+std::string Difference(const TWindowImage& Got, const TWindowImage& Want) {
+  if (Got.Width != Want.Width || Got.Height != Want.Height)
+    return "size " + std::to_string(Got.Width) + "x" + std::to_string(Got.Height) + " instead of " +
+           std::to_string(Want.Width) + "x" + std::to_string(Want.Height);
+  size_t count = 0, first = 0;
+  for (size_t i = 0; i < Got.Pixels.size(); ++i)
+    if (Got.Pixels[i] != Want.Pixels[i] && count++ == 0) first = i;
+  if (!count) return {};
+  std::ostringstream s;
+  s << count << " pixels differ, the first at (" << first % size_t(Want.Width) << ", "
+    << first / size_t(Want.Width) << "): " << std::hex << Got.Pixels[first] << " instead of "
+    << Want.Pixels[first];
+  return s.str();
+}
+
+// What the headless backend shows of the main form after Steps, on a screen like the
+// X server's.
+TWindowImage
+HeadlessMain(const std::function<void(TMainForm&, Headless::THeadlessBackend&)>& Steps = {}) {
+  Headless::THeadlessBackend& hb = Headless::Install();
+  hb.SetScreen(24, 0, 1024, 768);
+  TWindowImage img;
+  {
+    TMainForm form(nullptr, [](const std::string&) {});
+    form.Show();
+    hb.ProcessMessages();
+    if (Steps) Steps(form, hb);
+    hb.ProcessMessages();
+    img = hb.PresentedImage(form.Handle());
+  }
+  return img;
+}
+
+TWindowImage HeadlessSecond() {
+  Headless::THeadlessBackend& hb = Headless::Install();
+  hb.SetScreen(24, 0, 1024, 768);
+  TSecondForm form(nullptr, [](const std::string&) {});
+  form.Show();
+  hb.ProcessMessages();
+  return hb.PresentedImage(form.Handle());
+}
+
+class SdlOnXvfb : public ::testing::Test {
+protected:
+  void SetUp() override {
+    try {
+      X = std::make_unique<TXServer>(1024, 768);
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+  }
+  void TearDown() override {
+    App.reset();
+    X.reset();
+  }
+
+  // Starts Program on the X server under the SDL backend, reading its output.
+  void Start(const std::string& Program, const std::vector<std::string>& Args = {}) {
+    TSpawnOptions o;
+    o.Env = X->Env();
+    o.Env["QUOREL_BACKEND"] = "sdl";
+    o.CaptureStdout = true;
+    std::vector<std::string> argv{Program};
+    argv.insert(argv.end(), Args.begin(), Args.end());
+    App = std::make_unique<TProcess>(argv, o);
+  }
+  void StartE2E() {
+    Start(QUOREL_E2E_APP);
+    ASSERT_TRUE(Expect("ready"));
+  }
+
+  // Waits for Line, passing over other lines; the lines passed over are kept in Passed.
+  testing::AssertionResult Expect(const std::string& Line) {
+    Passed.clear();
+    while (auto l = App->ReadLine(LineTimeout)) {
+      if (*l == Line) return testing::AssertionSuccess();
+      Passed.push_back(*l);
+    }
+    std::string seen;
+    for (auto& p : Passed) seen += "\n  " + p;
+    return testing::AssertionFailure() << "\"" << Line << "\" did not come; what came:" << seen;
+  }
+  [[nodiscard]] bool PassedOver(const std::string& Prefix) const {
+    for (auto& p : Passed)
+      if (p.rfind(Prefix, 0) == 0) return true;
+    return false;
+  }
+
+  void Move(int32_t ScreenX, int32_t ScreenY) {
+    X->Xdo({"mousemove", "--sync", std::to_string(ScreenX), std::to_string(ScreenY)});
+  }
+  void Click(int32_t ScreenX, int32_t ScreenY, int Button = 1) {
+    Move(ScreenX, ScreenY);
+    X->Xdo({"click", std::to_string(Button)});
+  }
+  // A point of the main form, in screen coordinates.
+  static TPoint OnMain(int32_t X, int32_t Y) { return {MainBounds.Left + X, MainBounds.Top + Y}; }
+
+  // The screen shows Want at R within a few seconds; otherwise the last capture and the
+  // expected picture are saved as NAME.actual.png and NAME.expected.png.
+  testing::AssertionResult ScreenShows(const TRect& R, const TWindowImage& Want,
+                                       const std::string& Name) {
+    const auto end = std::chrono::steady_clock::now() + ScreenTimeout;
+    for (;;) {
+      const TWindowImage got = Crop(X->Capture(), R);
+      const std::string diff = Difference(got, Want);
+      if (diff.empty()) return testing::AssertionSuccess();
+      if (std::chrono::steady_clock::now() >= end) {
+        SavePng(got, Name + ".actual.png");
+        SavePng(Want, Name + ".expected.png");
+        return testing::AssertionFailure()
+               << "the screen at " << R << " is not what headless draws: " << diff << " (" << Name
+               << ".actual.png, " << Name << ".expected.png)";
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+
+  bool WindowVisible(const std::string& Name) {
+    return E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + Name + "$"}, X->Env(),
+                    10s)
+               .Exit == 0;
+  }
+
+  std::unique_ptr<TXServer> X;
+  std::unique_ptr<TProcess> App;
+  std::vector<std::string> Passed;
+};
+
+TEST_F(SdlOnXvfb, TheFirstPaintIsWhatHeadlessDraws) {
+  StartE2E();
+  EXPECT_TRUE(ScreenShows(MainBounds, HeadlessMain(), "first_paint"));
+}
+
+TEST_F(SdlOnXvfb, ClicksReachTheControlUnderThePointerAndPassThroughGlass) {
+  StartE2E();
+  const TPoint left = OnMain(30, 30), glass = OnMain(90, 70), right = OnMain(200, 40);
+  Click(left.X, left.Y);
+  // The click comes with the release, before OnMouseUp.
+  EXPECT_TRUE(Expect("down Left left 20 20"));
+  EXPECT_TRUE(Expect("click Left"));
+  EXPECT_TRUE(Expect("up Left left 20 20"));
+  // The glass answers HTTRANSPARENT: the press belongs to the panel beneath it.
+  Click(glass.X, glass.Y);
+  EXPECT_TRUE(Expect("down Left left 80 60"));
+  EXPECT_TRUE(Expect("click Left"));
+  EXPECT_TRUE(Expect("up Left left 80 60"));
+  Click(right.X, right.Y, 3);
+  EXPECT_TRUE(Expect("down Right right 30 30"));
+  EXPECT_TRUE(Expect("up Right right 30 30"));
+  Move(glass.X, glass.Y);
+  EXPECT_TRUE(Expect("enter Left"));
+
+  // Two clicks switched the panel's colour twice and counted on the label: the repaints
+  // reached the screen, and nothing else changed there.
+  EXPECT_TRUE(ScreenShows(MainBounds, HeadlessMain([&](TMainForm&, Headless::THeadlessBackend& hb) {
+                            hb.Click(left);
+                            hb.Click(glass);
+                            hb.Click(right, ibRight);
+                            hb.MoveMouse(glass);
+                          }),
+                          "after_clicks"));
+}
+
+TEST_F(SdlOnXvfb, HoverFollowsThePointerAcrossControlsAndOutOfTheWindow) {
+  StartE2E();
+  const TPoint left = OnMain(30, 30), right = OnMain(200, 40), glass = OnMain(90, 70);
+  Move(left.X, left.Y);
+  EXPECT_TRUE(Expect("enter Left"));
+  Move(right.X, right.Y);
+  EXPECT_TRUE(Expect("leave Left"));
+  EXPECT_TRUE(Expect("enter Right"));
+  Move(700, 600); // over no window of the program
+  EXPECT_TRUE(Expect("leave Right"));
+  Move(glass.X, glass.Y);
+  EXPECT_TRUE(Expect("enter Left")) << "the mouse over the glass is over the panel beneath";
+}
+
+TEST_F(SdlOnXvfb, KeysCharactersAndTheWheelReachTheForm) {
+  StartE2E();
+  const TPoint right = OnMain(200, 40);
+  Move(right.X, right.Y); // the keyboard follows the pointer on a desktop without a window manager
+  X->Xdo({"key", "a"});
+  EXPECT_TRUE(Expect("key 65"));
+  EXPECT_TRUE(Expect("char 97"));
+  X->Xdo({"key", "Return"});
+  EXPECT_TRUE(Expect("key 13"));
+  EXPECT_TRUE(Expect("char 13"));
+  X->Xdo({"click", "4"});
+  EXPECT_TRUE(Expect("wheel 120"));
+  X->Xdo({"click", "5"});
+  EXPECT_TRUE(Expect("wheel -120"));
+}
+
+TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
+  StartE2E();
+  const TPoint modal = OnMain(60, 165), right = OnMain(180, 20);
+  Click(modal.X, modal.Y);
+  ASSERT_TRUE(Expect("modal open"));
+  ASSERT_EQ(E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Second$"},
+                     X->Env(), 10s)
+                .Exit,
+            0)
+      << "the modal form's window did not appear";
+  EXPECT_TRUE(ScreenShows(SecondBounds, HeadlessSecond(), "second_form"));
+
+  // The main form is disabled: its panel hears nothing until the modal loop ends.
+  Click(right.X, right.Y);
+  Click(SecondBounds.Left + 30, SecondBounds.Top + 30);
+  EXPECT_TRUE(Expect("down Inner left 20 20"));
+  EXPECT_FALSE(PassedOver("down Right"));
+  Click(SecondBounds.Left + 150, SecondBounds.Top + 95); // OK
+  EXPECT_TRUE(Expect("modal 1"));
+  EXPECT_FALSE(PassedOver("down Right"));
+  EXPECT_FALSE(WindowVisible("Second")) << "the form is hidden, and its window with it";
+
+  // What the modal form covered is shown again, as the main form's own pixels.
+  Move(700, 600);
+  EXPECT_TRUE(ScreenShows(MainBounds, HeadlessMain(), "after_modal"));
+  Click(right.X, right.Y);
+  EXPECT_TRUE(Expect("down Right left 10 10"));
+}
+
+TEST_F(SdlOnXvfb, EscapeClosesTheFormAndTheProgramEnds) {
+  StartE2E();
+  const TPoint right = OnMain(200, 40);
+  Move(right.X, right.Y);
+  X->Xdo({"key", "Escape"});
+  EXPECT_TRUE(Expect("key 27"));
+  EXPECT_TRUE(Expect("bye"));
+  EXPECT_EQ(App->Wait(10s), std::optional<int>(0));
+}
+
+TEST_F(SdlOnXvfb, TheExampleRunsInARealWindow) {
+  // What the example draws, saved by the example itself on the headless backend.
+  const std::string shot = "hello.expected.png";
+  TRunResult headless =
+      E2E::Run({QUOREL_HELLO, "--screenshot", shot}, {{"QUOREL_BACKEND", "headless"}}, 30s);
+  ASSERT_EQ(headless.Exit, 0) << headless.Out;
+  TFileStream file(shot, fmOpenRead);
+  std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()));
+  file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  const Codecs::TImage png = Codecs::DecodePng(bytes); // blue, green, red, alpha
+  TWindowImage want;
+  want.Width = png.Width;
+  want.Height = png.Height;
+  for (size_t i = 0; i + 3 < png.Pixels.size(); i += 4)
+    want.Pixels.push_back((uint32_t{png.Pixels[i + 2]} << 16) | (uint32_t{png.Pixels[i + 1]} << 8) |
+                          png.Pixels[i]);
+
+  Start(QUOREL_HELLO);
+  const std::string id =
+      E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Hello, Quorel$"},
+               X->Env(), 10s)
+          .Out;
+  ASSERT_FALSE(id.empty()) << "the example's window did not appear";
+  // Centred on the screen, as on the headless one of the same size.
+  const TRect at =
+      Bounds((1024 - want.Width) / 2, (768 - want.Height) / 2, want.Width, want.Height);
+  EXPECT_TRUE(ScreenShows(at, want, "hello"));
+  Move(at.Left + 100, at.Bottom - 10);
+  X->Xdo({"key", "Escape"});
+  EXPECT_EQ(App->Wait(10s), std::optional<int>(0));
+}
+
+} // namespace
+} // namespace E2E
