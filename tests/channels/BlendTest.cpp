@@ -3,6 +3,7 @@
 
 #include "SurfaceFixtures.h"
 
+#include "channels/BlendSurface.h"
 #include "platform/graphics/Colors.h"
 
 #include <gtest/gtest.h>
@@ -225,4 +226,29 @@ TEST(BlendMethods, ClipRectBoundsTheChange) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x)
       EXPECT_EQ(Pixel(S, x, y), (x == 2 && y >= 1 ? TPix{50, 75, 100} : Black)) << x << "," << y;
+}
+
+TEST(BlendArea, IsSurfaceAndClipAndPlacedChannel) {
+  struct TCase {
+    const char* What;
+    TRect Rect;
+    TPoint Point, Size;
+    TRect Want;
+  };
+  const TRect Surface{0, 0, 8, 6};
+  const TCase Cases[] = {
+      {"inside", All, {2, 1}, {3, 2}, {2, 1, 5, 3}},
+      {"across the left and top edges", All, {-2, -1}, {3, 3}, {0, 0, 1, 2}},
+      {"across the right and bottom edges", All, {6, 5}, {4, 4}, {6, 5, 8, 6}},
+      {"wholly outside", All, {8, 0}, {3, 3}, {}},
+      {"negative, wholly outside", All, {-3, -3}, {3, 3}, {}},
+      {"cut by the clip", {3, 0, 4, 100}, {0, 0}, {8, 6}, {3, 0, 4, 6}},
+      {"clip outside the surface", {9, 0, 20, 6}, {0, 0}, {8, 6}, {}},
+      {"inverted clip", {5, 5, 1, 1}, {0, 0}, {8, 6}, {}},
+      {"far out: no wrap into the surface", All, {INT32_MAX - 1, 0}, {8, 6}, {}},
+      {"far out on the other side", All, {INT32_MIN, INT32_MIN}, {8, 6}, {}},
+      {"channel without pixels", All, {1, 1}, {0, 4}, {}},
+  };
+  for (const TCase& C : Cases)
+    EXPECT_EQ(Blend::BlendArea(Surface, C.Rect, C.Point, C.Size), C.Want) << C.What;
 }
