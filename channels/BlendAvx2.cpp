@@ -76,17 +76,30 @@ QUOREL_AVX2 inline __m256i MixWords65536(__m256i D, __m256i C, __m256i A, __m256
   return _mm256_add_epi16(_mm256_blendv_epi8(D, C, FromC), Hi);
 }
 
+// 32 colour bytes and, for a colour that stays the same over many blocks, their words
+// unpacked once (Lo, Hi); Unpacked is false where they are to be made as needed.
+struct TColorBytes {
+  __m256i Bytes, Lo, Hi;
+  bool Unpacked;
+};
+
+QUOREL_AVX2 inline TColorBytes Unpacked(__m256i C) {
+  const __m256i Z = _mm256_setzero_si256();
+  return {C, _mm256_unpacklo_epi8(C, Z), _mm256_unpackhi_epi8(C, Z), true};
+}
+
 // Full: Power is 255, so a level of 255 takes C outright; that is one byte select after
 // the arithmetic rather than a word select in each half.
 template <bool Full>
-QUOREL_AVX2 inline __m256i Mix65536Bytes(__m256i D, __m256i C, __m256i A, __m256i Q) {
+QUOREL_AVX2 inline __m256i Mix65536Bytes(__m256i D, const TColorBytes& C, __m256i A, __m256i Q) {
   const __m256i Z = _mm256_setzero_si256();
-  const __m256i Lo = MixWords65536(_mm256_unpacklo_epi8(D, Z), _mm256_unpacklo_epi8(C, Z),
-                                   _mm256_unpacklo_epi8(A, Z), Q);
-  const __m256i Hi = MixWords65536(_mm256_unpackhi_epi8(D, Z), _mm256_unpackhi_epi8(C, Z),
-                                   _mm256_unpackhi_epi8(A, Z), Q);
+  const __m256i CL = C.Unpacked ? C.Lo : _mm256_unpacklo_epi8(C.Bytes, Z);
+  const __m256i CH = C.Unpacked ? C.Hi : _mm256_unpackhi_epi8(C.Bytes, Z);
+  const __m256i Lo = MixWords65536(_mm256_unpacklo_epi8(D, Z), CL, _mm256_unpacklo_epi8(A, Z), Q);
+  const __m256i Hi = MixWords65536(_mm256_unpackhi_epi8(D, Z), CH, _mm256_unpackhi_epi8(A, Z), Q);
   const __m256i R = _mm256_packus_epi16(Lo, Hi);
-  if constexpr (Full) return _mm256_blendv_epi8(R, C, _mm256_cmpeq_epi8(A, _mm256_set1_epi8(-1)));
+  if constexpr (Full)
+    return _mm256_blendv_epi8(R, C.Bytes, _mm256_cmpeq_epi8(A, _mm256_set1_epi8(-1)));
   return R;
 }
 
@@ -103,11 +116,11 @@ inline constexpr uint32_t Thirds[3] = {0x000007FFu, 0x003FFC00u, 0xFFE00000u};
 // A block of 32 pixels with levels L, not all of them 0 (Clear has a bit for each that
 // is): the colours C over D. Full: Power is 255, so a level of 255 copies its colour.
 template <bool Full>
-QUOREL_AVX2 inline void MixBlock(uint8_t* D, __m256i L, uint32_t Clear, const __m256i (&C)[3],
+QUOREL_AVX2 inline void MixBlock(uint8_t* D, __m256i L, uint32_t Clear, const TColorBytes (&C)[3],
                                  __m256i Q) {
   const uint32_t Solid = Full ? Where(L, _mm256_set1_epi8(-1)) : 0;
   if (Full && Solid == ~0u) {
-    for (int k = 0; k < 3; ++k) Store(D + 32 * k, C[k]);
+    for (int k = 0; k < 3; ++k) Store(D + 32 * k, C[k].Bytes);
     return;
   }
   const TSpread S = Spread(L);
@@ -115,7 +128,7 @@ QUOREL_AVX2 inline void MixBlock(uint8_t* D, __m256i L, uint32_t Clear, const __
   for (int k = 0; k < 3; ++k) {
     if ((Clear & Thirds[k]) == Thirds[k]) continue;
     if (Full && (Solid & Thirds[k]) == Thirds[k])
-      Store(D + 32 * k, C[k]);
+      Store(D + 32 * k, C[k].Bytes);
     else
       Store(D + 32 * k, Mix65536Bytes<Full>(Load(D + 32 * k), C[k], E[k], Q));
   }
@@ -221,7 +234,8 @@ QUOREL_AVX2 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const ui
                                 uint8_t Power) {
   alignas(32) uint8_t Pattern[96];
   for (int j = 0; j < 96; ++j) Pattern[j] = BGR[j % 3];
-  const __m256i C[3] = {Load(Pattern), Load(Pattern + 32), Load(Pattern + 64)};
+  const TColorBytes C[3] = {Unpacked(Load(Pattern)), Unpacked(Load(Pattern + 32)),
+                            Unpacked(Load(Pattern + 64))};
   const __m256i Q = _mm256_set1_epi16(Power);
   size_t i = 0;
   for (; i + 32 <= N; i += 32, D += 96) {
@@ -269,7 +283,9 @@ QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, 
     const uint32_t Clear = Where(L, _mm256_setzero_si256());
     if (Clear == ~0u) continue;
     GatherColors(I + i, Palette, Colors);
-    const __m256i C[3] = {Load(Colors), Load(Colors + 32), Load(Colors + 64)};
+    const TColorBytes C[3] = {{Load(Colors), {}, {}, false},
+                              {Load(Colors + 32), {}, {}, false},
+                              {Load(Colors + 64), {}, {}, false}};
     MixBlock<Full>(D, L, Clear, C, Q);
   }
   Scalar::AlphaColor(D, I + i, A + i, N - i, Palette, Power);
