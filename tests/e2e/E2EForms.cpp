@@ -114,6 +114,9 @@ TMainForm::TMainForm(TComponent* AOwner, TLog Log) : TForm(AOwner), FLog(std::mo
   };
   OnKeyPress = [this](TObject*, char& Key) {
     FLog("char " + std::to_string(static_cast<unsigned char>(Key)));
+    if (Key == 'm')
+      FLog("box " + std::to_string(Application().MessageBox("Yes or no?\rSay it.", "Question",
+                                                            MB_YESNO | MB_ICONQUESTION)));
   };
   // The controls have no wheel event; the form's own procedure sees the message.
   SetWindowProc([this, old = GetWindowProc()](TMessage& M) {

@@ -8,13 +8,14 @@
 // answers HTTRANSPARENT, so the mouse over it belongs to the left panel beneath; a label
 // counting the left panel's clicks (each click also switches the panel's colour); and a
 // "Modal" button that shows the second form modally. Keys, characters and the wheel on
-// the form are reported too; Escape closes it.
+// the form are reported too; Escape closes it, and "m" asks a question in a message box.
 //
 // Second form (SecondBounds): an "Inner" panel that reports like the others and an "OK"
 // button that ends the modal loop with mrOk.
 //
 // Lines: "down NAME BUTTON X Y", "up NAME BUTTON X Y", "click NAME", "enter NAME",
-// "leave NAME", "key VK", "char CODE", "wheel DELTA", "modal open", "modal RESULT".
+// "leave NAME", "key VK", "char CODE", "wheel DELTA", "modal open", "modal RESULT",
+// "box ANSWER".
 
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"

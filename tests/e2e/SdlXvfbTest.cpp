@@ -127,7 +127,10 @@ protected:
   }
 
   void Move(int32_t ScreenX, int32_t ScreenY) {
+    // --sync waits for the pointer to move, which it never does to where it is already.
+    if (Pointer == TPoint{ScreenX, ScreenY}) return;
     X->Xdo({"mousemove", "--sync", std::to_string(ScreenX), std::to_string(ScreenY)});
+    Pointer = {ScreenX, ScreenY};
   }
   void Click(int32_t ScreenX, int32_t ScreenY, int Button = 1) {
     Move(ScreenX, ScreenY);
@@ -165,6 +168,7 @@ protected:
   std::unique_ptr<TXServer> X;
   std::unique_ptr<TProcess> App;
   std::vector<std::string> Passed;
+  TPoint Pointer{-1, -1};
 };
 
 TEST_F(SdlOnXvfb, TheFirstPaintIsWhatHeadlessDraws) {
@@ -259,6 +263,35 @@ TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
   EXPECT_TRUE(ScreenShows(MainBounds, HeadlessMain(), "after_modal"));
   Click(right.X, right.Y);
   EXPECT_TRUE(Expect("down Right left 10 10"));
+}
+
+// SDL draws the box itself; Return gives its first button, Escape the one that asks the
+// least.
+TEST_F(SdlOnXvfb, AMessageBoxAnswersWithTheButtonPressed) {
+  StartE2E();
+  const TPoint right = OnMain(200, 40);
+  for (auto [key, answer] : {std::pair{"Return", IDYES}, std::pair{"Escape", IDNO}}) {
+    Move(right.X, right.Y);
+    X->Xdo({"key", "m"});
+    ASSERT_TRUE(Expect("char 109"));
+    // The box is a window of its own, titled with the caption. Without a window manager
+    // SDL keeps the keyboard focus on the form's window, so the key is sent to the box.
+    TRunResult info;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    auto shown = [&] {
+      info = E2E::Run({"xwininfo", "-name", "Question"}, X->Env(), 10s);
+      return info.Exit == 0 && info.Out.find("IsViewable") != std::string::npos;
+    };
+    while (!shown() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(shown()) << "no message box appeared";
+    const std::string label = "Window id: ";
+    const size_t at = info.Out.find(label);
+    ASSERT_NE(at, std::string::npos) << info.Out;
+    const std::string id = info.Out.substr(
+        at + label.size(), info.Out.find(' ', at + label.size()) - at - label.size());
+    X->Xdo({"key", "--window", id, key});
+    EXPECT_TRUE(Expect("box " + std::to_string(answer))) << key;
+  }
 }
 
 TEST_F(SdlOnXvfb, EscapeClosesTheFormAndTheProgramEnds) {
