@@ -1,5 +1,6 @@
 // Message boxes through SDL's own dialog.
 
+#include "platform/backends/sdl/SdlMessageBox.h"
 #include "platform/backends/sdl/Sdl.h"
 
 #include "platform/windows/Windows.h"
@@ -11,28 +12,6 @@
 namespace Platform::Sdl {
 
 namespace {
-
-struct TChoice {
-  int32_t Id;
-  const char* Label;
-};
-
-std::vector<TChoice> ChoicesOf(UINT Flags) {
-  switch (Flags & 0x0F) {
-  case MB_OKCANCEL:
-    return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-  case MB_ABORTRETRYIGNORE:
-    return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
-  case MB_YESNOCANCEL:
-    return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
-  case MB_YESNO:
-    return {{IDYES, "Yes"}, {IDNO, "No"}};
-  case MB_RETRYCANCEL:
-    return {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
-  default:
-    return {{IDOK, "OK"}};
-  }
-}
 
 Uint32 IconOf(UINT Flags) {
   switch (Flags & 0xF0) {
@@ -69,11 +48,7 @@ std::string WithLineFeeds(const std::string& Text) {
 int32_t TSdlBackend::MessageBox(HWND Owner, const std::string& Text, const std::string& Caption,
                                 UINT Flags) {
   const std::vector<TChoice> choices = ChoicesOf(Flags);
-  // Escape, and closing the box, give Cancel where there is one and otherwise the last
-  // button (OK, No, Ignore): the answer that asks for the least.
-  int32_t escape = choices.back().Id;
-  for (const TChoice& c : choices)
-    if (c.Id == IDCANCEL) escape = c.Id;
+  const int32_t escape = EscapeAnswer(choices);
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (size_t i = 0; i < choices.size(); ++i) {
     Uint32 f = 0;
@@ -93,8 +68,8 @@ int32_t TSdlBackend::MessageBox(HWND Owner, const std::string& Text, const std::
   box.numbuttons = static_cast<int>(buttons.size());
   box.buttons = buttons.data();
   int hit = -1;
-  if (SDL_ShowMessageBox(&box, &hit) != 0)
-    throw ESdlError(std::string("Cannot show a message box: ") + SDL_GetError());
+  // Where SDL has no dialog to show, the window system draws one.
+  if (SDL_ShowMessageBox(&box, &hit) != 0) return ShowOwnMessageBox(Owner, Text, Caption, choices);
   return hit < 0 ? escape : hit;
 }
 

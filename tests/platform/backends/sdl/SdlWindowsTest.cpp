@@ -178,10 +178,5 @@ TEST_F(SdlWindows, NoCursorHidesThePointer) {
   EXPECT_EQ(B->Cursor(), scHand);
 }
 
-TEST_F(SdlWindows, AMessageBoxThatCannotBeShownRaises) {
-  // Without a display SDL has nowhere to show it; the caller hears of it.
-  EXPECT_THROW(MessageBox(nullptr, "Text", "Caption", MB_OK), ESdlError);
-}
-
 } // namespace
 } // namespace Platform::Sdl::Testing
