@@ -265,6 +265,32 @@ TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
   EXPECT_TRUE(Expect("down Right left 10 10"));
 }
 
+// The desktop moves and resizes the window (here xdotool, as a window manager would):
+// the form follows, clicks land where the user sees the controls, and the new part is
+// painted.
+TEST_F(SdlOnXvfb, TheDesktopMovesAndResizesTheForm) {
+  StartE2E();
+  const std::string id =
+      E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^Quorel end to end$"}, X->Env(),
+               10s)
+          .Out;
+  ASSERT_FALSE(id.empty());
+  const std::string window = id.substr(0, id.find('\n'));
+  const TRect moved = Bounds(100, 80, 400, 260);
+  X->Xdo({"windowmove", "--sync", window, std::to_string(moved.Left), std::to_string(moved.Top)});
+  X->Xdo({"windowsize", "--sync", window, std::to_string(moved.Width()),
+          std::to_string(moved.Height())});
+  Click(moved.Left + 30, moved.Top + 30);
+  EXPECT_TRUE(Expect("down Left left 20 20"));
+  Move(700, 600);
+  EXPECT_TRUE(ScreenShows(moved, HeadlessMain([&](TMainForm& F, Headless::THeadlessBackend& hb) {
+                            F.SetBoundsRect(moved);
+                            hb.Click({moved.Left + 30, moved.Top + 30});
+                            hb.MoveMouse({700, 600});
+                          }),
+                          "moved"));
+}
+
 // SDL draws the box itself; Return gives its first button, Escape the one that asks the
 // least.
 TEST_F(SdlOnXvfb, AMessageBoxAnswersWithTheButtonPressed) {
