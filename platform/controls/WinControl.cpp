@@ -451,44 +451,48 @@ void TWinControl::WMWindowPosChanged(TMessage& M) {
   DefaultHandler(M);
 }
 
+// Through copies, as the mouse handlers are: a key handler may well close and free its control.
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
-  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  if (TKeyEvent h = OnKeyDown) h(this, Key, Shift);
 }
 
 void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
-  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+  if (TKeyEvent h = OnKeyUp) h(this, Key, Shift);
 }
 
 void TWinControl::KeyPress(char& Key) {
-  if (OnKeyPress) OnKeyPress(this, Key);
+  if (TKeyPressEvent h = OnKeyPress) h(this, Key);
 }
 
 void TWinControl::DoEnter() {
-  if (OnEnter) OnEnter(this);
+  if (TNotifyEvent h = OnEnter) h(this);
 }
 
 void TWinControl::DoExit() {
-  if (OnExit) OnExit(this);
+  if (TNotifyEvent h = OnExit) h(this);
 }
 
 void TWinControl::WMKeyDown(TMessage& M) {
   uint16_t key = static_cast<uint16_t>(M.WParam);
+  std::weak_ptr<int> alive = FAlive;
   KeyDown(key, KeyboardShiftState());
-  if (key == 0) return; // a handler that clears the key swallows it
+  if (alive.expired() || key == 0) return; // a handler that clears the key swallows it
   DefaultHandler(M);
 }
 
 void TWinControl::WMKeyUp(TMessage& M) {
   uint16_t key = static_cast<uint16_t>(M.WParam);
+  std::weak_ptr<int> alive = FAlive;
   KeyUp(key, KeyboardShiftState());
-  if (key == 0) return;
+  if (alive.expired() || key == 0) return;
   DefaultHandler(M);
 }
 
 void TWinControl::WMChar(TMessage& M) {
   char c = static_cast<char>(M.WParam);
+  std::weak_ptr<int> alive = FAlive;
   KeyPress(c);
-  if (c == 0) return;
+  if (alive.expired() || c == 0) return;
   DefaultHandler(M);
 }
 
