@@ -157,6 +157,9 @@ std::optional<int> TProcess::Wait(std::chrono::milliseconds Timeout) {
 
 void TProcess::Kill() {
   if (FPid < 0 || FExit) return;
+  // Asked first, so an X server takes its lock file and socket with it; made to after.
+  ::kill(FPid, SIGTERM);
+  if (Wait(std::chrono::seconds(2))) return;
   ::kill(FPid, SIGKILL);
   int status = 0;
   while (waitpid(FPid, &status, 0) < 0 && errno == EINTR) {

@@ -40,6 +40,7 @@ public:
   // The exit code, or nullopt if the child is still running after Timeout; a child
   // killed by a signal gives 128 + the signal.
   std::optional<int> Wait(std::chrono::milliseconds Timeout);
+  // Ends the child: asked to (SIGTERM), then made to (SIGKILL) if it is still there.
   void Kill();
 
 private:
