@@ -1,6 +1,7 @@
 #include "tools/quorel/Inspect.h"
 
 #include "channels/Channel.h"
+#include "platform/classes/FormText.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/graphics/Picture.h"
 
@@ -12,15 +13,6 @@ namespace QuorelTool {
 using namespace Platform;
 
 namespace {
-
-std::string Quoted(const std::string& S) {
-  std::string q = "'";
-  for (char c : S) {
-    q += c;
-    if (c == '\'') q += '\'';
-  }
-  return q + "'";
-}
 
 std::string Ordinal(const TPropInfo& P, int64_t V) {
   switch (P.Kind) {
@@ -81,7 +73,7 @@ void Properties(TPersistent& Obj, const std::string& Prefix, const std::string& 
     if (p.IsOrdinal()) {
       Out << name << " = " << Ordinal(p, p.GetOrd(Obj)) << '\n';
     } else if (p.Kind == tkString) {
-      Out << name << " = " << Quoted(p.GetStr(Obj)) << '\n';
+      Out << name << " = " << QuoteFormString(p.GetStr(Obj)) << '\n';
     } else if (p.Kind == tkComponent) {
       TComponent* c = p.GetComponent(Obj);
       Out << name << " = " << (c ? c->Name() : "nil") << '\n';

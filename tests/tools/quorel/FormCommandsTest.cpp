@@ -89,6 +89,7 @@ TEST_F(FormCommands, InspectPrintsEveryPropertyInTheTree) {
     Width = 50
     Height = 40
     Caption = 'it''s'
+    Hint = 'two'#10'lines'
     CaptionFX = tfxEmboss
     Color = 1193046
     Font.Height = -20
@@ -109,6 +110,7 @@ end
            "\n  Color = clRed\n",
            "\n  Box: TLayer\n",
            "\n    Caption = 'it''s'\n",
+           "\n    Hint = 'two'#10'lines'\n", // one line per property, as in a form file
            "\n    CaptionFX = tfxEmboss\n",
            "\n    CaptionAlign = aCenter\n", // a default, printed all the same
            "\n    Color = $00123456\n",
