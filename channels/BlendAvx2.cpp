@@ -229,13 +229,26 @@ QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
   Scalar::WhiteAlpha(D, V + i, N - i);
 }
 
+// Third K of 96 bytes of blue, green, red repeated: made once per row, in a few
+// instructions, since short rows make this a visible part of their cost.
+QUOREL_AVX2 inline __m256i Repeated(const uint8_t* BGR, int K) {
+  const __m256i Each = _mm256_set1_epi32(BGR[0] | BGR[1] << 8 | BGR[2] << 16);
+  // Byte j of third K is component (32 K + j) mod 3: third 1 starts at red, third 2 at
+  // green.
+  const __m256i Phase0 = _mm256_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, //
+                                          1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
+  const __m256i Phase1 = _mm256_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, //
+                                          0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0);
+  const __m256i Phase2 = _mm256_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, //
+                                          2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2);
+  return _mm256_shuffle_epi8(Each, K == 0 ? Phase0 : K == 1 ? Phase1 : Phase2);
+}
+
 template <bool Full>
 QUOREL_AVX2 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR,
                                 uint8_t Power) {
-  alignas(32) uint8_t Pattern[96];
-  for (int j = 0; j < 96; ++j) Pattern[j] = BGR[j % 3];
-  const TColorBytes C[3] = {Unpacked(Load(Pattern)), Unpacked(Load(Pattern + 32)),
-                            Unpacked(Load(Pattern + 64))};
+  const TColorBytes C[3] = {Unpacked(Repeated(BGR, 0)), Unpacked(Repeated(BGR, 1)),
+                            Unpacked(Repeated(BGR, 2))};
   const __m256i Q = _mm256_set1_epi16(Power);
   size_t i = 0;
   for (; i + 32 <= N; i += 32, D += 96) {

@@ -132,8 +132,9 @@ void WhiteAlphaSse2(uint8_t* D, const uint8_t* V, size_t N) {
 
 template <bool Full>
 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR, uint8_t Power) {
+  // Made once per row; short rows feel a slow way of making it.
   uint8_t Pattern[48];
-  for (int j = 0; j < 48; ++j) Pattern[j] = BGR[j % 3];
+  for (int j = 0; j < 48; j += 3) std::memcpy(Pattern + j, BGR, 3);
   const TBlockWeights C = Words(Pattern);
   const __m128i P0 = Load(Pattern), P1 = Load(Pattern + 16), P2 = Load(Pattern + 32);
   const __m128i Q = _mm_set1_epi16(Power);
