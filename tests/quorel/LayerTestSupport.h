@@ -2,12 +2,11 @@
 // A headless world for layer-control tests: a grey form on the headless screen, masks made
 // from a formula, a layer control that records its hooks, and pixel helpers.
 
-#include "platform/backends/headless/Headless.h"
 #include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
 #include "quorel/Layer.h"
 #include "tests/support/Golden.h"
+#include "tests/support/HeadlessForm.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +19,8 @@ namespace Quorel::Testing {
 
 using namespace Platform;
 
-// Framebuffer pixels are 0x00RRGGBB.
-constexpr uint32_t Px(uint8_t R, uint8_t G, uint8_t B) {
-  return (uint32_t{R} << 16) | (uint32_t{G} << 8) | B;
-}
-constexpr uint32_t PxOf(TColor C) {
-  return Px(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
-}
+using Platform::Testing::Px;
+using Platform::Testing::PxOf;
 
 // An alpha channel of W x H whose pixel at column x, row y (from the top) is Level(x, y).
 inline std::unique_ptr<Channels::TChannel> MakeMask(int32_t W, int32_t H,
@@ -135,23 +129,9 @@ inline void CopyChildren(TWinControl* From, TWinControl* To, TComponent* Owner) 
   }
 }
 
-class LayerTest : public ::testing::Test {
+class LayerTest : public Platform::Testing::HeadlessFormTest {
 protected:
-  void SetUp() override {
-    Backend = &Headless::Install();
-    Form = std::make_unique<TForm>(nullptr);
-    Form->SetBounds(100, 50, 160, 120);
-    Form->SetColor(clGray);
-  }
-  void TearDown() override {
-    Form.reset();
-    for (HWND h : GetTopLevelWindows()) DestroyWindow(h);
-  }
-  void Process() { Backend->ProcessMessages(); }
-  void ShowForm() {
-    Form->Show();
-    Process();
-  }
+  LayerTest() : HeadlessFormTest(Bounds(100, 50, 160, 120)) {}
   template <class T = TLayer> T* Add(TWinControl* Parent, TRect Bounds, TColor Color = clNone) {
     auto* l = new T(Form.get());
     l->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
@@ -171,11 +151,6 @@ protected:
     return CaptureWindow(copy.Handle());
   }
   [[nodiscard]] uint32_t PixelAt(int32_t X, int32_t Y) const { return Screen().At(X, Y); }
-  // A screen point of a client point of a control.
-  static TPoint At(TControl* C, int32_t X, int32_t Y) { return C->ClientToScreen({X, Y}); }
-
-  Headless::THeadlessBackend* Backend = nullptr;
-  std::unique_ptr<TForm> Form;
 };
 
 } // namespace Quorel::Testing

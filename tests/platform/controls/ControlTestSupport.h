@@ -2,10 +2,9 @@
 // A headless world for control tests: a form on the headless screen, controls that paint
 // a known pattern or log what they receive.
 
-#include "platform/backends/headless/Headless.h"
 #include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
+#include "tests/support/HeadlessForm.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +13,6 @@
 #include <vector>
 
 namespace Platform::Testing {
-
-constexpr uint32_t Px(uint8_t R, uint8_t G, uint8_t B) {
-  return (uint32_t{R} << 16) | (uint32_t{G} << 8) | B;
-}
-// The framebuffer pixel of a plain TColor.
-constexpr uint32_t PxOf(TColor C) {
-  return Px(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
-}
 
 // Fills its left half with Color and its right half with Second.
 class TPatternControl : public TCustomControl {
@@ -66,28 +57,9 @@ protected:
   }
 };
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public HeadlessFormTest {
 protected:
-  void SetUp() override {
-    Backend = &Headless::Install();
-    Form = std::make_unique<TForm>(nullptr);
-    Form->SetBounds(100, 50, 200, 150);
-    Form->SetColor(clGray);
-  }
-  void TearDown() override {
-    Form.reset();
-    for (HWND h : GetTopLevelWindows()) DestroyWindow(h);
-  }
-  void Process() { Backend->ProcessMessages(); }
-  void ShowForm() {
-    Form->Show();
-    Process();
-  }
-  // A screen point of a client point of a control.
-  static TPoint At(TControl* C, int32_t X, int32_t Y) { return C->ClientToScreen({X, Y}); }
-
-  Headless::THeadlessBackend* Backend = nullptr;
-  std::unique_ptr<TForm> Form;
+  ControlTest() : HeadlessFormTest(Bounds(100, 50, 200, 150)) {}
 };
 
 } // namespace Platform::Testing
