@@ -213,6 +213,12 @@ QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
     // black whatever was there, and a third all at 255 needs no levels spread.
     const uint32_t Black = Where(L, _mm256_setzero_si256());
     const uint32_t Bright = Where(L, _mm256_set1_epi8(-1));
+    if (Black == ~0u || Bright == ~0u) {
+      for (int k = 0; k < 3; ++k)
+        Store(D + 32 * k,
+              Black == ~0u ? _mm256_setzero_si256() : ShadeUniform(Load(D + 32 * k), Lightest));
+      continue;
+    }
     const TSpread S = Spread(L);
     const __m256i E[3] = {S.E0, S.E1, S.E2};
     for (int k = 0; k < 3; ++k) {
