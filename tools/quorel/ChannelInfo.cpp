@@ -91,6 +91,25 @@ TChannelFileHeader ReadChannelFileHeader(const std::string& FileName) {
   return r;
 }
 
+namespace {
+// The header sizes bitmap files use; any other value means the file is no bitmap, and
+// the fields after it would be noise.
+bool KnownHeaderSize(uint32_t HeaderSize) {
+  switch (HeaderSize) {
+  case 12:
+  case 40:
+  case 52:
+  case 56:
+  case 64:
+  case 108:
+  case 124:
+    return true;
+  default:
+    return false;
+  }
+}
+} // namespace
+
 std::string HeaderFormName(uint32_t HeaderSize) {
   if (HeaderSize == 0) return "empty channel";
   std::string size = " (" + std::to_string(HeaderSize) + " bytes)";
@@ -102,7 +121,7 @@ std::string HeaderFormName(uint32_t HeaderSize) {
 void DescribeChannelFile(const std::string& FileName, std::ostream& Out) {
   TChannelFileHeader h = ReadChannelFileHeader(FileName);
   Line(Out, "header", HeaderFormName(h.HeaderSize));
-  if (h.HeaderSize == 12 || h.HeaderSize >= 40) {
+  if (KnownHeaderSize(h.HeaderSize)) {
     std::string size =
         std::to_string(h.Width) + " x " + std::to_string(std::abs(int64_t{h.Height}));
     if (h.Height < 0) size += " (rows stored top-down)";

@@ -26,6 +26,16 @@ std::string Describe(const std::string& File) {
 
 } // namespace
 
+// A file that is no bitmap at all gets its header named, not fields read from noise.
+TEST(QuorelTool, ChannelInfoOnAFileThatIsNoBitmap) {
+  TRun run = RunTool("channel info '" + std::string(QUOREL_SOURCE_DIR) +
+                     "/tests/golden/support_checker.png'");
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Out.find("header:         other"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("size:"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find("Invalid stream format!"), std::string::npos) << run.Err;
+}
+
 TEST(QuorelTool, ExitCodesAndKeyOutput) {
   struct {
     std::string Args;
