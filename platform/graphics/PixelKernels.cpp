@@ -1,5 +1,9 @@
 #include "platform/graphics/PixelKernels.h"
 
+#include "platform/classes/SysUtils.h"
+
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace Platform::Gdi {
@@ -48,21 +52,109 @@ void FillBox(const TPixelSurface& Dst, const TRect& Box, COLORREF Color) {
   }
 }
 
+namespace {
+
+void Bgr24ToXrgb32Scalar(uint8_t* D, const uint8_t* S, size_t N) {
+  for (size_t i = 0; i < N; ++i, D += 4, S += 3) Put(D, sfXRGB32, S[0], S[1], S[2]);
+}
+
+void Xrgb32ToBgr24Scalar(uint8_t* D, const uint8_t* S, size_t N) {
+  for (size_t i = 0; i < N; ++i, D += 3, S += 4) Put(D, sfBGR24, S[0], S[1], S[2]);
+}
+
+bool SimdDisabledByEnvironment() {
+  const char* V = std::getenv("QUOREL_NO_SIMD");
+  return V && *V && std::strcmp(V, "0") != 0;
+}
+
+TPixelPath DefaultPath() {
+  // Read once, so that a run never mixes the forms because the environment changed.
+  static const TPixelPath Path = [] {
+    if (SimdDisabledByEnvironment()) return TPixelPath::Scalar;
+    if (Avx2ConvertRows()) return TPixelPath::Avx2;
+    if (Ssse3ConvertRows()) return TPixelPath::Ssse3;
+    return TPixelPath::Scalar;
+  }();
+  return Path;
+}
+
+// -1 when no override is set, else the TPixelPath value.
+std::atomic<int> OverridePath{-1};
+
+} // namespace
+
+const TConvertRows& ScalarConvertRows() {
+  static const TConvertRows Rows{"scalar", Bgr24ToXrgb32Scalar, Xrgb32ToBgr24Scalar};
+  return Rows;
+}
+
+const TConvertRows* ConvertRowsFor(TPixelPath Path) {
+  switch (Path) {
+  case TPixelPath::Scalar:
+    return &ScalarConvertRows();
+  case TPixelPath::Ssse3:
+    return Ssse3ConvertRows();
+  case TPixelPath::Avx2:
+    return Avx2ConvertRows();
+  }
+  return nullptr;
+}
+
+std::vector<TPixelPath> AvailablePixelPaths() {
+  std::vector<TPixelPath> Paths;
+  for (TPixelPath P : {TPixelPath::Scalar, TPixelPath::Ssse3, TPixelPath::Avx2})
+    if (ConvertRowsFor(P)) Paths.push_back(P);
+  return Paths;
+}
+
+TPixelPath ActivePixelPath() {
+  const int O = OverridePath.load(std::memory_order_relaxed);
+  return O < 0 ? DefaultPath() : static_cast<TPixelPath>(O);
+}
+
+const TConvertRows& ConvertRows() {
+  return *ConvertRowsFor(ActivePixelPath());
+}
+
+void SetPixelPath(std::optional<TPixelPath> Path) {
+  if (Path && !ConvertRowsFor(*Path))
+    throw EInvalidOperation("The pixel path is not available on this processor");
+  OverridePath.store(Path ? static_cast<int>(*Path) : -1, std::memory_order_relaxed);
+}
+
+TPixelPathOverride::TPixelPathOverride(TPixelPath Path) {
+  const int O = OverridePath.load(std::memory_order_relaxed);
+  if (O >= 0) FPrevious = static_cast<TPixelPath>(O);
+  SetPixelPath(Path);
+}
+
+TPixelPathOverride::~TPixelPathOverride() {
+  SetPixelPath(FPrevious);
+}
+
 void CopyBox(const TPixelSurface& Dst, const TRect& Box, const TPixelSurface& Src, int32_t SrcX,
              int32_t SrcY) {
-  const int32_t W = Box.Width();
+  const int32_t W = Box.Width(), H = Box.Height();
+  if (W <= 0 || H <= 0) return;
   const int32_t DB = BytesPerPixel(Dst.Format), SB = BytesPerPixel(Src.Format);
   const bool Straight = Dst.Format == Src.Format && Src.Format != sfARGB32;
-  for (int32_t Y = 0; Y < Box.Height(); ++Y) {
-    uint8_t* D = Dst.PixelAt(Box.Left, Box.Top + Y);
-    const uint8_t* S = Src.PixelAt(SrcX, SrcY + Y);
+  void (*Convert)(uint8_t*, const uint8_t*, size_t) = nullptr;
+  if (Src.Format == sfBGR24 && Dst.Format == sfXRGB32) Convert = ConvertRows().Bgr24ToXrgb32;
+  if (Src.Format == sfXRGB32 && Dst.Format == sfBGR24) Convert = ConvertRows().Xrgb32ToBgr24;
+  for (int32_t Y = 0; Y < H; ++Y) {
+    uint8_t* DRow = Dst.PixelAt(Box.Left, Box.Top + Y);
+    const uint8_t* SRow = Src.PixelAt(SrcX, SrcY + Y);
     if (Straight) {
       // memmove: the caller copies within one surface through a snapshot only when the
       // areas overlap, but a row may still meet itself.
-      std::memmove(D, S, static_cast<size_t>(W) * DB);
-      continue;
+      std::memmove(DRow, SRow, static_cast<size_t>(W) * DB);
+    } else if (Convert) {
+      Convert(DRow, SRow, static_cast<size_t>(W));
+    } else {
+      uint8_t* D = DRow;
+      const uint8_t* S = SRow;
+      for (int32_t X = 0; X < W; ++X, D += DB, S += SB) PutFrom(D, Dst.Format, S, Src.Format);
     }
-    for (int32_t X = 0; X < W; ++X, D += DB, S += SB) PutFrom(D, Dst.Format, S, Src.Format);
   }
 }
 
