@@ -3,8 +3,10 @@
 // blend. VBMI's two-table byte permute looks up 64 indexes in 128 entries at once, so
 // the palette is taken apart into one 256-byte plane per component and each index costs
 // a few instructions. The same permutes spread levels over their pixel's components
-// and weave the planes back into blue, green, red. The arithmetic is the one at the top
-// of BlendAvx2.cpp, on 64-byte registers; runs shorter than a block go to the AVX2 rows.
+// (one instruction where AVX2 needs five) and weave the planes back into blue, green,
+// red, which makes the solid colour rows faster too. The arithmetic is the one at the
+// top of BlendAvx2.cpp, on 64-byte registers; runs shorter than a block go to the AVX2
+// rows.
 
 #include "channels/BlendKernels.h"
 
@@ -35,7 +37,8 @@ struct TTables {
   alignas(64) uint8_t Spread[3][64];
   alignas(64) uint8_t Weave[3][64];
   uint64_t RedBytes[3];
-  alignas(64) uint8_t Plane[3][64]; // byte 4 (j mod 32) + c of two palette registers
+  alignas(64) uint8_t Plane[3][64];     // byte 4 (j mod 32) + c of two palette registers
+  alignas(64) uint8_t Component[3][64]; // (64 k + j) mod 3: blue, green, red repeated
 };
 
 const TTables& Tables() {
@@ -46,6 +49,7 @@ const TTables& Tables() {
       for (int j = 0; j < 64; ++j) {
         const int g = 64 * k + j, Pixel = g / 3, Comp = g % 3;
         R.Spread[k][j] = static_cast<uint8_t>(Pixel);
+        R.Component[k][j] = static_cast<uint8_t>(Comp);
         R.Weave[k][j] = static_cast<uint8_t>(Comp == 1 ? 64 + Pixel : Pixel);
         if (Comp == 2) R.RedBytes[k] |= uint64_t{1} << j;
       }
@@ -140,6 +144,43 @@ QUOREL_AVX512 inline __m512i Mix256Bytes(__m512i D, __m512i C, __m512i W, bool F
       _mm512_add_epi16(FromC ? CH : DH, _mm512_mulhi_epi16(_mm512_sub_epi16(CH, DH), W)));
 }
 
+template <bool Full>
+QUOREL_AVX512 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR,
+                                  uint8_t Power) {
+  size_t i = 0;
+  if (N >= 64) {
+    const TTables& T = Tables();
+    const __m512i Each = _mm512_set1_epi32(BGR[0] | BGR[1] << 8 | BGR[2] << 16);
+    __m512i C[3];
+    for (int k = 0; k < 3; ++k) C[k] = _mm512_permutexvar_epi8(Load(T.Component[k]), Each);
+    const __m512i Q = _mm512_set1_epi16(Power);
+    for (; i + 64 <= N; i += 64, D += 192) {
+      const __m512i L = Load(V + i);
+      const __mmask64 Clear = _mm512_testn_epi8_mask(L, L);
+      if (Clear == ~__mmask64{0}) continue;
+      const __mmask64 Solid = Full ? _mm512_cmpeq_epi8_mask(L, _mm512_set1_epi8(-1)) : 0;
+      for (int k = 0; k < 3; ++k) {
+        const uint64_t Third = Thirds[k];
+        if ((Clear & Third) == Third) continue;
+        if (Full && (Solid & Third) == Third)
+          Store(D + 64 * k, C[k]);
+        else
+          Store(D + 64 * k, Mix65536Bytes<Full>(Load(D + 64 * k), C[k], SpreadLevels(L, k), Q));
+      }
+    }
+  }
+  Avx2Rows()->ColorAlpha(D, V + i, N - i, BGR, Power);
+}
+
+QUOREL_AVX512 void ColorAlpha512(uint8_t* D, const uint8_t* V, size_t N, const uint8_t* BGR,
+                                 uint8_t Power) {
+  if (Power == 0) return;
+  if (Power == 255)
+    ColorAlphaLoop<true>(D, V, N, BGR, Power);
+  else
+    ColorAlphaLoop<false>(D, V, N, BGR, Power);
+}
+
 QUOREL_AVX512 void Color512(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette,
                             uint8_t Power) {
   if (Power == 0) return;
@@ -202,11 +243,12 @@ bool Supported() {
 const TBlendRows* Avx512Rows() {
   static const bool Ok = Supported();
   if (!Ok) return nullptr;
-  // Only the lookups gain from the wider registers: on processors that split them in two,
-  // the other rows run no faster, and their coarser blocks cost more at a mask's edges.
+  // Shading at one level is bound by memory already, and the luminosity rows lose more
+  // at a mask's edges to the coarser blocks than the wider registers win back: those two
+  // stay AVX2.
   static const TBlendRows* const Avx2 = Avx2Rows();
-  static const TBlendRows Rows{"avx512",         Avx2->ShadeBytes, Avx2->WhiteAlpha,
-                               Avx2->ColorAlpha, Color512,         AlphaColor512};
+  static const TBlendRows Rows{"avx512",      Avx2->ShadeBytes, Avx2->WhiteAlpha,
+                               ColorAlpha512, Color512,         AlphaColor512};
   return &Rows;
 }
 
