@@ -89,10 +89,15 @@ TControl* GetCaptureControl() {
 PLATFORM_PUBLISHED_CLASS_IMPL(TControl, TComponent, nullptr) {
   (void)CursorIdentsRegistered;
   (void)ColorIdentsRegistered;
-  P.Integer("Left", &TControl::Left, &TControl::SetLeft);
-  P.Integer("Top", &TControl::Top, &TControl::SetTop);
-  P.Integer("Width", &TControl::Width, &TControl::SetWidth);
-  P.Integer("Height", &TControl::Height, &TControl::SetHeight);
+  // Form files are outside input: coordinates beyond any screen would overflow the
+  // rectangle arithmetic, so the reader refuses them with the line and column.
+  P.Integer("Left", &TControl::Left, &TControl::SetLeft)
+      .Range(-MaxFormCoordinate, MaxFormCoordinate);
+  P.Integer("Top", &TControl::Top, &TControl::SetTop).Range(-MaxFormCoordinate, MaxFormCoordinate);
+  P.Integer("Width", &TControl::Width, &TControl::SetWidth)
+      .Range(-MaxFormCoordinate, MaxFormCoordinate);
+  P.Integer("Height", &TControl::Height, &TControl::SetHeight)
+      .Range(-MaxFormCoordinate, MaxFormCoordinate);
   P.Enum("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
   P.String("Caption", &TControl::Caption, &TControl::SetCaption);
   P.Color("Color", &TControl::Color, &TControl::SetColor)

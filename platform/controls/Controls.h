@@ -127,6 +127,10 @@ enum : TCursor {
 // The shift state of the keyboard now.
 [[nodiscard]] TShiftState KeyboardShiftState();
 
+// The largest coordinate or size a form file may give a control: far beyond any screen,
+// and small enough that sums of positions and sizes stay inside 32 bits.
+inline constexpr int32_t MaxFormCoordinate = 1 << 24;
+
 class TControl : public TComponent {
   PLATFORM_PUBLISHED_CLASS(TControl)
 public:

@@ -28,8 +28,10 @@ static void RegisterStandardClasses() {
 PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomForm>) {
   P.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
       .Default(bsSizeable);
-  P.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
-  P.Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
+  P.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
+      .Range(-MaxFormCoordinate, MaxFormCoordinate);
+  P.Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
+      .Range(-MaxFormCoordinate, MaxFormCoordinate);
   P.Color("Color", &TCustomForm::Color, &TCustomForm::SetColor).Default(clBtnFace);
   // A form has no parent to take anything from, and its client size says its size.
   auto never = [](TCustomForm&) { return false; };

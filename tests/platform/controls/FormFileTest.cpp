@@ -56,5 +56,26 @@ TEST_F(FormFileTest, ControlsNestUnderTheirParentsAndLeaveDefaultsOut) {
   EXPECT_EQ(WriteComponentToText(&copy), text);
 }
 
+// Coordinates beyond any screen would overflow the rectangle arithmetic: the reader
+// refuses them where they stand and the form keeps its place.
+TEST_F(FormFileTest, CoordinatesBeyondAnyScreenAreRefused) {
+  TForm form(nullptr);
+  form.SetBounds(10, 20, 200, 100);
+  const char* rows[] = {"  Left = 2147483000\n", "  Top = -16777217\n",
+                        "  ClientWidth = 99999999\n"};
+  for (const char* row : rows) {
+    const std::string text = std::string("object Form1: TForm\n") + row + "end\n";
+    try {
+      ReadComponentFromText(text, &form);
+      ADD_FAILURE() << "accepted " << row;
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find("Line 2"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(form.BoundsRect(), Bounds(10, 20, 200, 100)) << row;
+  }
+  ReadComponentFromText("object Form1: TForm\n  Left = 16777216\nend\n", &form);
+  EXPECT_EQ(form.Left(), 16777216);
+}
+
 } // namespace
 } // namespace Platform::Testing
