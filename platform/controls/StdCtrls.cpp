@@ -44,13 +44,21 @@ void TLabel::SetTransparent(bool Value) {
 
 void TLabel::AdjustBounds() {
   if (!FAutoSize || InState(csLoading)) return;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, HGDIOBJ(Font()->Handle()));
   TRect r{0, 0, 0, 0};
-  const std::string text = FText.empty() ? std::string(" ") : FText;
-  DrawText(dc, text.c_str(), -1, r, DT_CALCRECT | DT_LEFT);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  {
+    // Measuring may raise (no font on the machine); the context goes on every path.
+    HDC dc = CreateCompatibleDC(nullptr);
+    struct TDCRelease {
+      HDC DC;
+      HGDIOBJ Old;
+      ~TDCRelease() {
+        SelectObject(DC, Old);
+        DeleteDC(DC);
+      }
+    } release{dc, SelectObject(dc, HGDIOBJ(Font()->Handle()))};
+    const std::string text = FText.empty() ? std::string(" ") : FText;
+    DrawText(dc, text.c_str(), -1, r, DT_CALCRECT | DT_LEFT);
+  }
   SetBounds(Left(), Top(), r.Width(), r.Height());
 }
 
