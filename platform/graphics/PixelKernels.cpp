@@ -54,12 +54,17 @@ void FillBox(const TPixelSurface& Dst, const TRect& Box, COLORREF Color) {
 
 namespace {
 
+// One word store and one three-byte copy a pixel: the compiler's own vectorising of the
+// byte-by-byte form shuffles single bytes and is slower than these.
 void Bgr24ToXrgb32Scalar(uint8_t* D, const uint8_t* S, size_t N) {
-  for (size_t i = 0; i < N; ++i, D += 4, S += 3) Put(D, sfXRGB32, S[0], S[1], S[2]);
+  for (size_t i = 0; i < N; ++i, D += 4, S += 3) {
+    const uint32_t Word = uint32_t{S[0]} | (uint32_t{S[1]} << 8) | (uint32_t{S[2]} << 16);
+    std::memcpy(D, &Word, 4);
+  }
 }
 
 void Xrgb32ToBgr24Scalar(uint8_t* D, const uint8_t* S, size_t N) {
-  for (size_t i = 0; i < N; ++i, D += 3, S += 4) Put(D, sfBGR24, S[0], S[1], S[2]);
+  for (size_t i = 0; i < N; ++i, D += 3, S += 4) std::memcpy(D, S, 3);
 }
 
 bool SimdDisabledByEnvironment() {
