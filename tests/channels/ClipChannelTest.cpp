@@ -158,7 +158,10 @@ TEST(ClipChannel, InvalidateAllCoversEvenALargeSurface) {
   EXPECT_TRUE(Dirty(*C).Contains(TRect{0, 0, 6000, 10}));
   EXPECT_TRUE(Dirty(*C).Contains(TRect{0, 0, 5000, 5000})) << "never less than before";
   ASSERT_TRUE(C->DrawBegin());
-  C->LuminosityRect({5990, 0, 6000, 10}, 0); // the plain form still works on a clip channel
+  // The plain form still works on a clip channel, inside its own rectangle only.
+  C->LuminosityRect({10, 0, 11, 10}, -128);
+  EXPECT_EQ(Pixel(*C, 10, 5), (TPix{0, 0, 0}));
+  EXPECT_EQ(Pixel(*C, 11, 5), Grey);
   C->Luminosity(-128);
   EXPECT_EQ(Pixel(*C, 5999, 9), (TPix{0, 0, 0}));
   EXPECT_EQ(Pixel(*C, 0, 0), (TPix{0, 0, 0}));
