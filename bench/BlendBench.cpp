@@ -1,8 +1,9 @@
-// The blending operations at 1920 x 1080 and 256 x 256, each path (scalar, SSE2, AVX2),
-// with uniform random levels and with a realistic mask (mostly 0 and 255, soft edges),
-// beside memcpy of the same 24-bit surface and pixman's OVER of a solid colour through
-// an a8 mask into r8g8b8 and x8r8g8b8. After the usual output a table gives each
-// median as a multiple of the memcpy median of the same size from the same run.
+// The blending operations at 1920 x 1080 and 256 x 256, on each path the processor runs
+// (scalar, SSE2, AVX2, AVX-512), with uniform random levels and with a realistic mask
+// (mostly 0 and 255, soft edges), beside memcpy of the same 24-bit surface and pixman's
+// OVER of a solid colour through an a8 mask into r8g8b8 and x8r8g8b8. After the usual
+// output a table gives each median as a multiple of the memcpy median of the same size
+// from the same run.
 
 #include "channels/Align.h"
 #include "channels/BlendKernels.h"
