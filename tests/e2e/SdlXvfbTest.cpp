@@ -104,9 +104,11 @@ protected:
     argv.insert(argv.end(), Args.begin(), Args.end());
     App = std::make_unique<TProcess>(argv, o);
   }
-  void StartE2E() {
+  // Called as ASSERT_TRUE(StartE2E()): a program that never comes up ends the test there,
+  // instead of every later step waiting out its timeout.
+  [[nodiscard]] testing::AssertionResult StartE2E() {
     Start(QUOREL_E2E_APP);
-    ASSERT_TRUE(Expect("ready"));
+    return Expect("ready");
   }
 
   // Waits for Line, passing over other lines; the lines passed over are kept in Passed.
@@ -172,12 +174,12 @@ protected:
 };
 
 TEST_F(SdlOnXvfb, TheFirstPaintIsWhatHeadlessDraws) {
-  StartE2E();
+  ASSERT_TRUE(StartE2E());
   EXPECT_TRUE(ScreenShows(MainBounds, HeadlessMain(), "first_paint"));
 }
 
 TEST_F(SdlOnXvfb, ClicksReachTheControlUnderThePointerAndPassThroughGlass) {
-  StartE2E();
+  ASSERT_TRUE(StartE2E());
   const TPoint left = OnMain(30, 30), glass = OnMain(90, 70), right = OnMain(200, 40);
   Click(left.X, left.Y);
   // The click comes with the release, before OnMouseUp.
@@ -207,7 +209,7 @@ TEST_F(SdlOnXvfb, ClicksReachTheControlUnderThePointerAndPassThroughGlass) {
 }
 
 TEST_F(SdlOnXvfb, HoverFollowsThePointerAcrossControlsAndOutOfTheWindow) {
-  StartE2E();
+  ASSERT_TRUE(StartE2E());
   const TPoint left = OnMain(30, 30), right = OnMain(200, 40), glass = OnMain(90, 70);
   Move(left.X, left.Y);
   EXPECT_TRUE(Expect("enter Left"));
@@ -221,7 +223,7 @@ TEST_F(SdlOnXvfb, HoverFollowsThePointerAcrossControlsAndOutOfTheWindow) {
 }
 
 TEST_F(SdlOnXvfb, KeysCharactersAndTheWheelReachTheForm) {
-  StartE2E();
+  ASSERT_TRUE(StartE2E());
   const TPoint right = OnMain(200, 40);
   Move(right.X, right.Y); // the keyboard follows the pointer on a desktop without a window manager
   X->Xdo({"key", "a"});
@@ -237,7 +239,7 @@ TEST_F(SdlOnXvfb, KeysCharactersAndTheWheelReachTheForm) {
 }
 
 TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
-  StartE2E();
+  ASSERT_TRUE(StartE2E());
   const TPoint modal = OnMain(60, 165), right = OnMain(180, 20);
   Click(modal.X, modal.Y);
   ASSERT_TRUE(Expect("modal open"));
@@ -269,7 +271,7 @@ TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
 // the form follows, clicks land where the user sees the controls, and the new part is
 // painted.
 TEST_F(SdlOnXvfb, TheDesktopMovesAndResizesTheForm) {
-  StartE2E();
+  ASSERT_TRUE(StartE2E());
   const std::string id =
       E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^Quorel end to end$"}, X->Env(),
                10s)
@@ -294,7 +296,7 @@ TEST_F(SdlOnXvfb, TheDesktopMovesAndResizesTheForm) {
 // SDL draws the box itself; Return gives its first button, Escape the one that asks the
 // least.
 TEST_F(SdlOnXvfb, AMessageBoxAnswersWithTheButtonPressed) {
-  StartE2E();
+  ASSERT_TRUE(StartE2E());
   const TPoint right = OnMain(200, 40);
   for (auto [key, answer] : {std::pair{"Return", IDYES}, std::pair{"Escape", IDNO}}) {
     Move(right.X, right.Y);
@@ -321,7 +323,7 @@ TEST_F(SdlOnXvfb, AMessageBoxAnswersWithTheButtonPressed) {
 }
 
 TEST_F(SdlOnXvfb, EscapeClosesTheFormAndTheProgramEnds) {
-  StartE2E();
+  ASSERT_TRUE(StartE2E());
   const TPoint right = OnMain(200, 40);
   Move(right.X, right.Y);
   X->Xdo({"key", "Escape"});
