@@ -56,16 +56,23 @@ TProcess::TProcess(const std::vector<std::string>& Argv, const TSpawnOptions& Op
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   int out[2] = {-1, -1};
+  int report[2] = {-1, -1};
+  // A pipe that cannot be made must not take the descriptors made before it along.
+  auto fail = [&](const char* What) {
+    posix_spawn_file_actions_destroy(&actions);
+    for (int fd : {out[0], out[1], report[0], report[1]})
+      if (fd >= 0) close(fd);
+    throw std::runtime_error(What);
+  };
   if (Options.CaptureStdout) {
-    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(out, O_CLOEXEC) != 0) fail("pipe failed");
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   }
   if (!Options.StderrFile.empty())
     posix_spawn_file_actions_addopen(&actions, 2, Options.StderrFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int report[2] = {-1, -1};
   if (Options.ReportFd >= 0) {
-    if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(report, O_CLOEXEC) != 0) fail("pipe failed");
     posix_spawn_file_actions_adddup2(&actions, report[1], Options.ReportFd);
   }
   std::vector<std::string> args = Argv;
