@@ -1,11 +1,11 @@
 #include "channels/BlendKernels.h"
 
 #include "channels/BlendFormulas.h"
+#include "platform/classes/SysUtils.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 
 namespace Channels::Blend {
 
@@ -93,16 +93,11 @@ std::vector<TBlendPath> AvailablePaths() {
 
 namespace {
 
-bool SimdDisabledByEnvironment() {
-  const char* V = std::getenv("QUOREL_NO_SIMD");
-  return V && *V && std::strcmp(V, "0") != 0;
-}
-
 TBlendPath DefaultPath() {
   // Read once: a blend must not change its bytes halfway through a run because someone
   // touched the environment.
   static const TBlendPath Path = [] {
-    if (SimdDisabledByEnvironment()) return TBlendPath::Scalar;
+    if (Platform::VectorFormsDisabled()) return TBlendPath::Scalar;
     if (Avx512Rows()) return TBlendPath::Avx512;
     if (Avx2Rows()) return TBlendPath::Avx2;
     if (Sse2Rows()) return TBlendPath::Sse2;
@@ -126,7 +121,7 @@ const TBlendRows& Rows() {
 }
 
 void SetBlendPath(std::optional<TBlendPath> Path) {
-  if (Path && !RowsFor(*Path)) throw std::invalid_argument("blend path not available here");
+  if (Path && !RowsFor(*Path)) throw Platform::EInvalidOperation("blend path not available here");
   OverridePath.store(Path ? static_cast<int>(*Path) : -1, std::memory_order_relaxed);
 }
 

@@ -7,6 +7,8 @@
 // environment variable QUOREL_NO_SIMD is set to anything but "" or "0" when the first
 // blend runs; SetBlendPath overrides both, for tests that compare the forms.
 
+#include "platform/classes/SysUtils.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,7 +52,7 @@ struct TBlendRows {
 // The table the blending operations use now.
 [[nodiscard]] const TBlendRows& Rows();
 [[nodiscard]] TBlendPath ActivePath();
-// Forces a path (it must be available, else std::invalid_argument); std::nullopt goes
+// Forces a path (it must be available, else Platform::EInvalidOperation); std::nullopt goes
 // back to the choice made from the processor and QUOREL_NO_SIMD.
 void SetBlendPath(std::optional<TBlendPath> Path);
 

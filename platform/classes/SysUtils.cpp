@@ -1,5 +1,7 @@
 #include "platform/classes/SysUtils.h"
 
+#include <cstdlib>
+
 namespace Platform {
 
 EFOpenError::EFOpenError(const std::string& FileName, const std::string& Reason)
@@ -8,6 +10,16 @@ EFOpenError::EFOpenError(const std::string& FileName, const std::string& Reason)
 EFCreateError::EFCreateError(const std::string& FileName, const std::string& Reason)
     : EFileStreamError("Cannot create file \"" + FileName + "\". " + Reason), FFileName(FileName) {}
 
-void AbstractError() { throw EAbstractError("Abstract Error"); }
+void AbstractError() {
+  throw EAbstractError("Abstract Error");
+}
+
+bool VectorFormsDisabled() {
+  static const bool Disabled = [] {
+    const char* V = std::getenv("QUOREL_NO_SIMD");
+    return V && *V && std::string(V) != "0";
+  }();
+  return Disabled;
+}
 
 } // namespace Platform

@@ -67,4 +67,9 @@ public:
 // Raised by a virtual method that a class declares but does not give.
 [[noreturn]] void AbstractError();
 
+// True when QUOREL_NO_SIMD is set to anything but "" or "0": every pixel loop then runs
+// its scalar form. Read once, so that a run never mixes forms because the environment
+// changed; the blending and the converting blits share this one switch.
+[[nodiscard]] bool VectorFormsDisabled();
+
 } // namespace Platform

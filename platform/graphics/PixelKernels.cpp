@@ -67,15 +67,10 @@ void Xrgb32ToBgr24Scalar(uint8_t* D, const uint8_t* S, size_t N) {
   for (size_t i = 0; i < N; ++i, D += 3, S += 4) std::memcpy(D, S, 3);
 }
 
-bool SimdDisabledByEnvironment() {
-  const char* V = std::getenv("QUOREL_NO_SIMD");
-  return V && *V && std::strcmp(V, "0") != 0;
-}
-
 TPixelPath DefaultPath() {
   // Read once, so that a run never mixes the forms because the environment changed.
   static const TPixelPath Path = [] {
-    if (SimdDisabledByEnvironment()) return TPixelPath::Scalar;
+    if (VectorFormsDisabled()) return TPixelPath::Scalar;
     if (Avx2ConvertRows()) return TPixelPath::Avx2;
     if (Ssse3ConvertRows()) return TPixelPath::Ssse3;
     return TPixelPath::Scalar;

@@ -403,7 +403,7 @@ TEST(BlendPaths, OverrideAndRestore) {
   EXPECT_EQ(AvailablePaths().front(), TBlendPath::Scalar);
   for (TBlendPath P : {TBlendPath::Sse2, TBlendPath::Avx2, TBlendPath::Avx512})
     if (!RowsFor(P)) {
-      EXPECT_THROW(SetBlendPath(P), std::invalid_argument);
+      EXPECT_THROW(SetBlendPath(P), Platform::EInvalidOperation);
     }
 }
 
