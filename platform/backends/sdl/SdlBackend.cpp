@@ -54,6 +54,24 @@ void CopyRect(const TFramebuffer& FB, SDL_Surface* S, const TRect& R) {
     throw ESdlError(SdlError("Cannot convert pixels for the display"));
 }
 
+// Holds a window surface locked while pixels are copied in, and unlocks it on every
+// path: a copy that raises must not leave the surface locked for good.
+class TSurfaceLock {
+public:
+  explicit TSurfaceLock(SDL_Surface* S) : FSurface(SDL_MUSTLOCK(S) ? S : nullptr) {
+    if (FSurface && SDL_LockSurface(FSurface) != 0)
+      throw ESdlError(SdlError("Cannot lock a window's pixels"));
+  }
+  ~TSurfaceLock() {
+    if (FSurface) SDL_UnlockSurface(FSurface);
+  }
+  TSurfaceLock(const TSurfaceLock&) = delete;
+  TSurfaceLock& operator=(const TSurfaceLock&) = delete;
+
+private:
+  SDL_Surface* FSurface;
+};
+
 SDL_SystemCursor SdlShape(TSystemCursor Shape) {
   switch (Shape) {
   case scIBeam:
@@ -307,9 +325,10 @@ void TSdlBackend::PresentAll(TTopLevel& T) {
   SDL_Surface* s = SDL_GetWindowSurface(T.Window);
   if (!s) throw ESdlError(SdlError("Cannot get the pixels of a window"));
   const TRect r = TRect{0, 0, T.FB.Width, T.FB.Height}.Intersected({0, 0, s->w, s->h});
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  if (!r.IsEmpty()) CopyRect(T.FB, s, r);
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (!r.IsEmpty()) {
+    TSurfaceLock lock(s);
+    CopyRect(T.FB, s, r);
+  }
   if (SDL_UpdateWindowSurface(T.Window) != 0)
     throw ESdlError(SdlError("Cannot show a window's pixels"));
   T.SurfaceStale = false;
@@ -332,14 +351,15 @@ void TSdlBackend::Present(HWND Window, const std::vector<TRect>& Rects) {
   if (!s) throw ESdlError(SdlError("Cannot get the pixels of a window"));
   const TRect all = TRect{0, 0, t->FB.Width, t->FB.Height}.Intersected({0, 0, s->w, s->h});
   std::vector<SDL_Rect> shown;
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  for (const TRect& r0 : Rects) {
-    const TRect r = r0.Intersected(all);
-    if (r.IsEmpty()) continue;
-    CopyRect(t->FB, s, r);
-    shown.push_back({r.Left, r.Top, r.Width(), r.Height()});
+  {
+    TSurfaceLock lock(s);
+    for (const TRect& r0 : Rects) {
+      const TRect r = r0.Intersected(all);
+      if (r.IsEmpty()) continue;
+      CopyRect(t->FB, s, r);
+      shown.push_back({r.Left, r.Top, r.Width(), r.Height()});
+    }
   }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (shown.empty()) return;
   if (SDL_UpdateWindowSurfaceRects(t->Window, shown.data(), static_cast<int>(shown.size())) != 0)
     throw ESdlError(SdlError("Cannot show a window's pixels"));
