@@ -7,6 +7,8 @@
 #include "channels/BlendKernels.h"
 #include "channels/BlendSurface.h"
 
+#include "tests/support/Seed.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,11 +26,7 @@ namespace {
 constexpr int64_t Guard = 48;
 
 uint64_t SweepSeed() {
-  static const uint64_t Seed = [] {
-    if (const char* S = std::getenv("QUOREL_BLEND_SEED"))
-      return static_cast<uint64_t>(std::strtoull(S, nullptr, 10));
-    return (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
-  }();
+  static const uint64_t Seed = QuorelTest::SeedFromEnvironment("QUOREL_BLEND_SEED");
   return Seed;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/graphics/PixelKernels.h"
 #include "platform/classes/SysUtils.h"
 
+#include "tests/support/Seed.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,11 +23,7 @@ using enum TSurfaceFormat;
 namespace {
 
 uint64_t SweepSeed() {
-  static const uint64_t Seed = [] {
-    if (const char* S = std::getenv("QUOREL_PIXEL_SEED"))
-      return static_cast<uint64_t>(std::strtoull(S, nullptr, 10));
-    return (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
-  }();
+  static const uint64_t Seed = QuorelTest::SeedFromEnvironment("QUOREL_PIXEL_SEED");
   return Seed;
 }
 
