@@ -11,7 +11,7 @@ namespace Quorel {
 using namespace Platform;
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TButtonLayer, TLayer, &NewComponentOf<TButtonLayer>) {
-  P.Object("Glyph", &TButtonLayer::Glyph);
+  P.Object("Glyph", &TButtonLayer::Glyph, &TButtonLayer::SetGlyph);
   P.Integer("GlyphActive", &TButtonLayer::GlyphActive, &TButtonLayer::SetGlyphActive)
       .Default(uint8_t{255});
   P.Integer("GlyphInactive", &TButtonLayer::GlyphInactive, &TButtonLayer::SetGlyphInactive)

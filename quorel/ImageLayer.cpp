@@ -17,7 +17,7 @@ using namespace Platform;
 PLATFORM_PUBLISHED_CLASS_IMPL(TImageLayer, TLayer, &NewComponentOf<TImageLayer>) {
   // Form files are read in this order, so the picture is there before ImageAlign,
   // AutoSize and Scale act on it.
-  P.Object("Image", &TImageLayer::Image);
+  P.Object("Image", &TImageLayer::Image, &TImageLayer::SetImage);
   P.Enum("ImageAlign", &TImageLayer::ImageAlign, &TImageLayer::SetImageAlign, AlignIdents())
       .Range(Channels::TImageAlignLow, Channels::TImageAlignHigh)
       .Default(aCenter);

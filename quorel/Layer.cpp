@@ -48,7 +48,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TLayer, TCustomControl, &NewComponentOf<TLayer>) {
   P.Integer("OffsetTop", &TLayer::OffsetTop, &TLayer::SetOffsetTop).Default(0);
   P.Integer("OffsetRight", &TLayer::OffsetRight, &TLayer::SetOffsetRight).Default(0);
   P.Integer("OffsetBottom", &TLayer::OffsetBottom, &TLayer::SetOffsetBottom).Default(0);
-  P.Object("Mask", &TLayer::Mask);
+  P.Object("Mask", &TLayer::Mask, &TLayer::SetMask);
   P.Enum("MaskAlign", &TLayer::MaskAlign, &TLayer::SetMaskAlign, AlignIdents())
       .Range(aFrame, aTile)
       .Default(aFrame);
@@ -60,7 +60,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TLayer, TCustomControl, &NewComponentOf<TLayer>) {
       .Default(clWindow)
       .Stored(&TControl::IsColorStored);
   P.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
-  P.Object("Font", &TControl::Font).Stored(&TControl::IsFontStored);
+  P.Object("Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
   P.Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   P.String("Hint", &TControl::Hint, &TControl::SetHint);
   P.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)

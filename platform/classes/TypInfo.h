@@ -11,7 +11,7 @@
 //         .Range(aCenter, aRightDown).Default(aCenter);
 //     P.Integer("OffsetLeft", [](TLayer& L) { return L.Offset(0); },
 //               [](TLayer& L, int32_t V) { L.SetOffset(0, V); }).Default(0);
-//     P.Object("Mask", &TLayer::Mask);                  // nested: Mask.Data = {...}
+//     P.Object("Mask", &TLayer::Mask, &TLayer::SetMask); // nested: Mask.Data = {...}
 //     P.Color("Color", &TLayer::Color, &TLayer::SetColor).Default(clWindow)
 //         .Stored(&TLayer::IsColorStored);
 //     P.Component("PopupMenu", &TLayer::PopupMenu, &TLayer::SetPopupMenu);
@@ -44,6 +44,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/Object.h"
+#include "platform/classes/SysUtils.h"
 
 #include <any>
 #include <concepts>
@@ -95,8 +96,12 @@ struct TPropInfo {
   std::function<std::string(TObject&)> GetStr;
   std::function<void(TObject&, const std::string&)> SetStr;
 
-  // tkClass: the sub-object, or nullptr when the instance has none at the moment.
+  // tkClass: the sub-object, or nullptr when the instance has none at the moment, and
+  // the writer that takes a whole new value (for an owned sub-object it copies from it).
+  // Form files write into the sub-object through its own properties instead; a property
+  // published without a writer has an empty SetObject and takes no whole value.
   std::function<TPersistent*(TObject&)> GetObject;
+  std::function<void(TObject&, TPersistent*)> SetObject;
   // tkComponent
   std::function<TComponent*(TObject&)> GetComponent;
   std::function<void(TObject&, TComponent*)> SetComponent;
@@ -394,7 +399,10 @@ public:
   }
 
   // An owned sub-object, written as nested paths; the reader writes into the object the
-  // getter returns, so no setter is needed.
+  // getter returns, so form files need no setter. Editors that replace the whole value
+  // (SetObject) go through the setter when there is one. A setter that takes the
+  // sub-object's own class is handed only values of that class (nil included): another
+  // class raises EConvertError and changes nothing.
   template <class G> TPropDecl<T, PublishDetail::ValueOf<T, G>> Object(std::string Name, G Getter) {
     using V = PublishDetail::ValueOf<T, G>;
     using C = std::remove_pointer_t<V>;
@@ -408,6 +416,28 @@ public:
     };
     p.ValueClass = C::StaticClass();
     return Add<V>(std::move(p));
+  }
+  template <class G, class S>
+  TPropDecl<T, PublishDetail::ValueOf<T, G>> Object(std::string Name, G Getter, S Setter) {
+    using V = PublishDetail::ValueOf<T, G>;
+    using C = std::remove_pointer_t<V>;
+    auto decl = Object(Name, Getter);
+    TPropInfo& p = FTable.Props.back();
+    if constexpr (std::is_invocable_v<const S&, T&, TPersistent*>) {
+      p.SetObject = [Setter](Obj O, TPersistent* Value) {
+        std::invoke(Setter, PublishDetail::Self<T>(O), Value);
+      };
+    } else {
+      static_assert(std::is_invocable_v<const S&, T&, C*>,
+                    "a sub-object writer takes a TPersistent or the sub-object's class");
+      p.SetObject = [Setter, Name](Obj O, TPersistent* Value) {
+        if (Value && !Value->InheritsFrom(C::StaticClass()))
+          throw EConvertError(Name + " takes a " + C::StaticClass()->Name + ", not a " +
+                              Value->ClassName());
+        std::invoke(Setter, PublishDetail::Self<T>(O), static_cast<C*>(Value));
+      };
+    }
+    return decl;
   }
 
   template <class G, class S>

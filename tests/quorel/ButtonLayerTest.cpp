@@ -127,6 +127,42 @@ TEST_F(ButtonLayerTest, ABadPowerIndexIsRefusedAndChangesNothing) {
   EXPECT_EQ(b.Power(), 64);
 }
 
+// The design-time editors write a channel property as a whole, through the property
+// table: the control's own channel takes a copy, keeps its mode and notifies.
+TEST_F(ButtonLayerTest, WholeChannelWritesGoThroughSetMaskAndSetGlyph) {
+  auto* b = Add<TButtonLayer>(Form.get(), Bounds(7, 9, 5, 5));
+  ShowForm();
+  const TPropTable& t = GetPropTable(*b);
+  struct TCase {
+    const char* Name;
+    Channels::TChannel* Own;
+    Channels::TChannelMode Mode;
+  } cases[] = {{"Mask", b->Mask(), Channels::cmAlphaChannel},
+               {"Glyph", b->Glyph(), Channels::cmColorChannel}};
+  for (const TCase& c : cases) {
+    const TPropInfo* p = t.FindProp(c.Name);
+    ASSERT_NE(p, nullptr) << c.Name;
+    ASSERT_TRUE(p->SetObject) << c.Name << " is published without its writer";
+    Process();
+    auto source = MakeGlyph(6, 4, [](int x, int y) { return static_cast<uint8_t>(x + 10 * y); },
+                            {0, 0x102030});
+    p->SetObject(*b, source.get());
+    EXPECT_EQ(p->GetObject(*b), c.Own) << c.Name << ": the channel is never replaced";
+    ASSERT_TRUE(c.Own->Active()) << c.Name;
+    EXPECT_EQ(c.Own->Mode(), c.Mode) << c.Name;
+    EXPECT_EQ(*c.Own->Seek(5, 4), 35) << c.Name;
+    EXPECT_GT(b->ChangeCount(), 0) << c.Name;
+    source.reset();
+    EXPECT_EQ(*c.Own->Seek(5, 4), 35) << c.Name << ": a copy, not the source";
+  }
+  // SetGlyph's own effect: the control takes the glyph's size.
+  EXPECT_EQ(b->BoundsRect(), Bounds(7, 9, 6, 4));
+  for (const TCase& c : cases) {
+    t.FindProp(c.Name)->SetObject(*b, nullptr);
+    EXPECT_FALSE(c.Own->Active()) << c.Name;
+  }
+}
+
 TEST_F(ButtonLayerTest, FormFilesKeepTheColourAndWhatDiffersFromTheButtonDefaults) {
   RegisterClasses({TButtonLayer::StaticClass(), TForm::StaticClass()});
   Form->SetName("Form1");

@@ -104,6 +104,21 @@ TEST_F(ImageModelTest, SetImageCopiesThePictureAndNeverTakesIt) {
   EXPECT_EQ(l->Image()->Height(), 6);
 }
 
+TEST_F(ImageModelTest, AWholePictureWriteGoesThroughSetImageAndRefusesOtherClasses) {
+  auto* l = AddImage(Bounds(0, 0, 50, 50), nullptr);
+  const TPropInfo* p = GetPropTable(*l).FindProp("Image");
+  ASSERT_TRUE(p->SetObject);
+  auto source = PictureOf(SolidBitmap(8, 6, clBlue).get());
+  p->SetObject(*l, source.get());
+  EXPECT_EQ(p->GetObject(*l), l->Image());
+  EXPECT_EQ(l->Image()->Width(), 8);
+  TFont font;
+  EXPECT_THROW(p->SetObject(*l, &font), EConvertError);
+  EXPECT_EQ(l->Image()->Width(), 8) << "a refused write changes nothing";
+  p->SetObject(*l, nullptr);
+  EXPECT_EQ(l->Image()->Graphic(), nullptr);
+}
+
 TEST_F(ImageModelTest, AutoSizeGivesTheInnerRectangleThePicturesSizeWhenWritten) {
   struct TCase {
     const char* What;

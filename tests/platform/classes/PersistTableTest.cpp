@@ -66,11 +66,17 @@ public:
   std::vector<TObject*> Clicks;
   TBase* Inner = nullptr;
   int32_t Extra = 0;
+  [[nodiscard]] TPart* Copied() { return &FCopied; }
+  void SetCopied(TPart* Source) { FCopied.Height = Source ? Source->Height : 0; }
+
+private:
+  TPart FCopied;
 };
 PLATFORM_PUBLISHED_CLASS_IMPL(TDerived, TBase, &NewComponentOf<TDerived>) {
   P.Integer(
       "Extra", [](TDerived& D) { return D.Extra; }, [](TDerived& D, int32_t V) { D.Extra = V; });
   P.Enum("Shade", &TDerived::Shade, &TDerived::SetShade).Range(shLight, shDark).Default(shLight);
+  P.Object("Copied", &TDerived::Copied, &TDerived::SetCopied);
   P.Method("Clicked", &TDerived::Clicked);
   P.Field("Inner", &TDerived::Inner);
 }
@@ -96,7 +102,7 @@ TEST(PersistTable, DescendantsChainAndRedeclareInTheirOwnPlace) {
                                       "Caption", "Part",  "Buddy", "OnClick"};
   EXPECT_EQ(Names(GetPropTable(TBase::StaticClass())), base);
   const std::vector<std::string> derived{"Width", "Power", "Visible", "Shades", "Caption",
-                                         "Part",  "Buddy", "OnClick", "Extra",  "Shade"};
+                                         "Part",  "Buddy", "OnClick", "Extra",  "Shade", "Copied"};
   EXPECT_EQ(Names(GetPropTable(TDerived::StaticClass())), derived);
   EXPECT_EQ(&GetPropTable(TPlain::StaticClass()), &GetPropTable(TDerived::StaticClass()));
   EXPECT_TRUE(GetPropTable(TComponent::StaticClass()).Props.empty());
@@ -127,6 +133,19 @@ TEST(PersistTable, EntriesReachEveryKindOfAccessor) {
   EXPECT_EQ(t.FindProp("Caption")->GetStr(d), "It's");
   EXPECT_EQ(t.FindProp("Part")->GetObject(d), d.Part());
   EXPECT_EQ(t.FindProp("Part")->ValueClass, TPart::StaticClass());
+  EXPECT_FALSE(t.FindProp("Part")->SetObject) << "no writer declared, no whole-value write";
+
+  // A writer of the sub-object's own class is handed only that class.
+  const TPropInfo* copied = t.FindProp("Copied");
+  TPart part;
+  part.Height = 9;
+  copied->SetObject(d, &part);
+  EXPECT_EQ(d.Copied()->Height, 9);
+  TBase other(nullptr);
+  EXPECT_THROW(copied->SetObject(d, &other), EConvertError);
+  EXPECT_EQ(d.Copied()->Height, 9);
+  copied->SetObject(d, nullptr);
+  EXPECT_EQ(d.Copied()->Height, 0);
 
   // The value type bounds what a form file may give.
   EXPECT_EQ(t.FindProp("Power")->MinValue, 0);
