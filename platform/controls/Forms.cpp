@@ -3,6 +3,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/ComCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/Units.h"
@@ -17,7 +18,9 @@ void RegisterKnownBackends();
 static void RegisterStandardClasses() {
   static const bool done = [] {
     RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TLabel::StaticClass(),
-                     TButton::StaticClass(), TTimer::StaticClass(), TPopupMenu::StaticClass()});
+                     TButton::StaticClass(), TTimer::StaticClass(), TPopupMenu::StaticClass(),
+                     TToolBar::StaticClass(), TToolButton::StaticClass(),
+                     TImageList::StaticClass()});
     return true;
   }();
   (void)done;

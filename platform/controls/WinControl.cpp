@@ -398,6 +398,10 @@ void TWinControl::Dispatch(TMessage& M) {
   case CM_SHOWINGCHANGED:
     CMShowingChanged(M);
     break;
+  case CM_SHOWHINTCHANGED:
+    // Children that follow their parent's ShowHint hear of every change of it.
+    NotifyChildren(CM_PARENTSHOWHINTCHANGED);
+    break;
   default:
     TControl::Dispatch(M);
     break;
