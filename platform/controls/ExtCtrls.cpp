@@ -2,6 +2,7 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/Theme.h"
 
 namespace Platform {
 
@@ -128,12 +129,10 @@ void TPanel::Paint() {
   TRect r = ClientRect();
   auto bevel = [&](TBevelCut cut) {
     if (cut == bvNone) return;
-    const TColor light = cut == bvLowered ? clBtnShadow : clBtnHighlight;
-    const TColor dark = cut == bvLowered ? clBtnHighlight : clBtnShadow;
     if (cut == bvSpace)
       Frame3D(c, r, Color(), Color(), FBevelWidth);
     else
-      Frame3D(c, r, light, dark, FBevelWidth);
+      ThemeDrawBevel(c, r, cut == bvRaised, FBevelWidth);
   };
   bevel(FBevelOuter);
   bevel(FBevelInner);
@@ -141,11 +140,11 @@ void TPanel::Paint() {
   c->FillRect(r);
   if (FText.empty()) return;
   c->SetFont(Font());
-  c->Brush()->SetStyle(bsClear);
   uint32_t format = DT_SINGLELINE | DT_VCENTER;
   format |= FAlignment == taCenter ? DT_CENTER : FAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
-  TRect tr = r;
-  DrawText(c->Handle(), FText.c_str(), -1, tr, format);
+  TThemeState state;
+  if (!Enabled()) state.Include(tsDisabled);
+  ThemeDrawText(c, r, FText, format, state);
 }
 
 } // namespace Platform

@@ -82,11 +82,14 @@ void TLabel::Paint() {
   }
   if (FText.empty()) return;
   c->SetFont(Font());
-  c->Brush()->SetStyle(bsClear);
-  DrawText(c->Handle(), FText.c_str(), -1, r, AlignmentFormat(FAlignment));
+  TThemeState state;
+  if (!Enabled()) state.Include(tsDisabled);
+  ThemeDrawText(c, r, FText, AlignmentFormat(FAlignment), state);
 }
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TButton, TCustomControl, &NewComponentOf<TButton>) {
+  P.Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
+  P.Boolean("Default", &TButton::Default, &TButton::SetDefault).Default(false);
   P.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone);
   P.Color("Color", &TButton::Color, &TButton::SetColor)
       .Default(clBtnFace)
@@ -100,6 +103,23 @@ TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(clBtnFace);
 }
 
+void TButton::SetDefault(bool Value) {
+  if (FDefault == Value) return;
+  FDefault = Value;
+  Invalidate();
+}
+
+TThemeState TButton::DrawState() const {
+  TThemeState s;
+  if (!Enabled()) s.Include(tsDisabled);
+  if (FMouseInside) s.Include(tsHover);
+  // Pressed while the press that started on it goes on over it.
+  if (FControlState.Contains(csLButtonDown) && FMouseInside) s.Include(tsPressed);
+  if (Focused()) s.Include(tsFocused);
+  if (FDefault) s.Include(tsDefault);
+  return s;
+}
+
 void TButton::Click() {
   if (FModalResult != mrNone)
     if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(FModalResult);
@@ -111,15 +131,20 @@ void TButton::CMTextChanged(TMessage& M) {
   Invalidate();
 }
 
+void TButton::CMEnabledChanged(TMessage& M) {
+  TCustomControl::CMEnabledChanged(M);
+  Invalidate();
+}
+
 void TButton::CMMouseEnter(TMessage& M) {
   FMouseInside = true;
-  if (FControlState.Contains(csLButtonDown)) Invalidate();
+  Invalidate();
   TCustomControl::CMMouseEnter(M);
 }
 
 void TButton::CMMouseLeave(TMessage& M) {
   FMouseInside = false;
-  if (FControlState.Contains(csLButtonDown)) Invalidate();
+  Invalidate();
   TCustomControl::CMMouseLeave(M);
 }
 
@@ -129,26 +154,47 @@ void TButton::WMLButtonDown(TMessage& M) {
   TCustomControl::WMLButtonDown(M);
 }
 
+void TButton::WMLButtonDblClk(TMessage& M) {
+  // The second press of a quick pair is a press like the first: it shows, and its release
+  // clicks. OnDblClick still hears of the pair.
+  FMouseInside = true;
+  Invalidate();
+  FControlState.Include(csClicked);
+  TCustomControl::WMLButtonDblClk(M);
+}
+
 void TButton::WMLButtonUp(TMessage& M) {
   std::weak_ptr<int> alive = FAlive;
   TCustomControl::WMLButtonUp(M);
   if (!alive.expired()) Invalidate();
 }
 
+void TButton::WMCaptureChanged(TMessage& M) {
+  TCustomControl::WMCaptureChanged(M);
+  Invalidate();
+}
+
+void TButton::WMSetFocus(TMessage& M) {
+  Invalidate();
+  TCustomControl::WMSetFocus(M);
+}
+
+void TButton::WMKillFocus(TMessage& M) {
+  Invalidate();
+  TCustomControl::WMKillFocus(M);
+}
+
 void TButton::Paint() {
   TCanvas* c = Canvas();
-  TRect r = ClientRect();
-  // Pressed while the press that started on it goes on over it.
-  const bool down = FControlState.Contains(csLButtonDown) && FMouseInside;
-  Frame3D(c, r, down ? clBtnShadow : clBtnHighlight, down ? clBtnShadow : cl3DDkShadow, 1);
-  if (!down) Frame3D(c, r, clBtnFace, clBtnShadow, 1);
-  c->Brush()->SetColor(Color());
-  c->FillRect(r);
+  const TRect r = ClientRect();
+  const TThemeState s = DrawState();
+  const TThemeMetrics m = ThemeMetrics();
+  const TColor back = Parent() ? Parent()->Color() : Color();
+  ThemeDrawFace(c, r, s, back, m);
   if (FText.empty()) return;
   c->SetFont(Font());
-  c->Brush()->SetStyle(bsClear);
-  if (down) r = r.Translated(1, 1);
-  DrawText(c->Handle(), FText.c_str(), -1, r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  const int32_t shift = s.Contains(tsPressed) ? m.PressOffset : 0;
+  ThemeDrawText(c, r.Translated(shift, shift), FText, DT_SINGLELINE | DT_VCENTER | DT_CENTER, s);
 }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/Theme.h"
 
 namespace Platform {
 
@@ -35,6 +36,11 @@ private:
 
 // A push button. Clicking it with a ModalResult set gives that result to its form, which
 // ends the form's modal loop.
+//
+// Its look follows its state (ThemeDrawFace): hover while the mouse is over it, pressed
+// while a left press that started on it is over it, the focus ring while it has the focus,
+// the accent while it is its form's default button, greyed while disabled. A double-click
+// is two presses: each one shows the press and clicks when released over the button.
 class TButton : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TButton)
 public:
@@ -42,19 +48,34 @@ public:
 
   [[nodiscard]] TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // The default button takes Return on its form (unless another button has the focus),
+  // the cancel button Escape.
+  [[nodiscard]] bool Default() const { return FDefault; }
+  void SetDefault(bool Value);
+  [[nodiscard]] bool Cancel() const { return FCancel; }
+  void SetCancel(bool Value) { FCancel = Value; }
+  // The state the button is drawn in now.
+  [[nodiscard]] TThemeState DrawState() const;
 
 protected:
   void Click() override;
   void Paint() override;
   void CMTextChanged(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   void WMLButtonDown(TMessage& Message) override;
+  void WMLButtonDblClk(TMessage& Message) override;
   void WMLButtonUp(TMessage& Message) override;
+  void WMCaptureChanged(TMessage& Message) override;
+  void WMSetFocus(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
 
 private:
   TModalResult FModalResult = mrNone;
   bool FMouseInside = false;
+  bool FDefault = false;
+  bool FCancel = false;
 };
 
 } // namespace Platform

@@ -60,7 +60,7 @@ constexpr TColorName Names[] = {
     {clDefault, "clDefault"},
 };
 
-constexpr COLORREF SysColors[] = {
+COLORREF SysColors[] = {
     RGB(192, 192, 192), // scroll bar
     RGB(0, 128, 128),   // desktop
     RGB(0, 0, 128),     // active caption
@@ -102,6 +102,12 @@ bool SameText(const std::string& A, const char* B) {
 COLORREF GetSysColor(int32_t Index) {
   if (Index < 0 || Index >= static_cast<int32_t>(std::size(SysColors))) return 0;
   return SysColors[Index];
+}
+
+void SetSysColors(int32_t Count, const int32_t* Indexes, const COLORREF* Values) {
+  for (int32_t i = 0; i < Count; ++i)
+    if (Indexes[i] >= 0 && Indexes[i] < static_cast<int32_t>(std::size(SysColors)))
+      SysColors[Indexes[i]] = Values[i];
 }
 
 TColor ColorToRGB(TColor Color) {

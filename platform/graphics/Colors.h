@@ -90,8 +90,12 @@ inline constexpr TColor cl3DLight = clSystemColor | COLOR_3DLIGHT;
 inline constexpr TColor clInfoText = clSystemColor | COLOR_INFOTEXT;
 inline constexpr TColor clInfoBk = clSystemColor | COLOR_INFOBK;
 
-// The classic grey scheme; 0 for an index the system does not have.
+// The classic grey scheme until SetSysColors changes it (the controls' theme does); 0 for
+// an index the system does not have.
 [[nodiscard]] COLORREF GetSysColor(int32_t Index);
+// Gives the system colours Indexes[i] the values Values[i]; indexes the system does not
+// have are passed over.
+void SetSysColors(int32_t Count, const int32_t* Indexes, const COLORREF* Values);
 
 // A system colour becomes its RGB value; every other value comes back unchanged
 // (clNone and clDefault included: callers test for them first).

@@ -1,0 +1,135 @@
+// The standard controls in every state they show, compared with golden pictures. Each state
+// is reached the way a user reaches it (the mouse over the button, a press held on it, the
+// focus given to it) on a form of its own, and the pictures are laid side by side.
+
+#include "ControlTestSupport.h"
+#include "tests/support/Golden.h"
+
+#include <functional>
+
+namespace Platform::Testing {
+namespace {
+
+// Pictures side by side, top-aligned, on white.
+Codecs::TImage SideBySide(const std::vector<TWindowImage>& Parts) {
+  Codecs::TImage img;
+  for (const TWindowImage& p : Parts) {
+    img.Width += p.Width;
+    img.Height = std::max(img.Height, p.Height);
+  }
+  img.Pixels.assign(static_cast<size_t>(img.Width) * static_cast<size_t>(img.Height) * 4, 255);
+  int32_t left = 0;
+  for (const TWindowImage& p : Parts) {
+    for (int32_t y = 0; y < p.Height; ++y)
+      for (int32_t x = 0; x < p.Width; ++x) {
+        const uint32_t v = p.At(x, y);
+        uint8_t* d = &img.Pixels[(static_cast<size_t>(y) * static_cast<size_t>(img.Width) +
+                                  static_cast<size_t>(left + x)) *
+                                 4];
+        d[0] = static_cast<uint8_t>(v);
+        d[1] = static_cast<uint8_t>(v >> 8);
+        d[2] = static_cast<uint8_t>(v >> 16);
+      }
+    left += p.Width;
+  }
+  return img;
+}
+
+class ThemeTest : public HeadlessFormTest {
+protected:
+  ThemeTest() : HeadlessFormTest(Bounds(0, 0, 100, 40)) {}
+
+  struct TCase {
+    const char* Name;
+    std::function<void(TButton* B, Headless::THeadlessBackend& T)> Drive;
+  };
+
+  // Each case on a fresh form; the form's picture once the state is reached, checked against
+  // a repaint of the whole form from scratch.
+  TWindowImage ButtonIn(const TCase& C) {
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 95, 37);
+    auto* b = new TButton(Form.get());
+    b->SetParent(Form.get());
+    b->SetBounds(10, 6, 75, 25);
+    b->SetCaption("&Open");
+    ShowForm();
+    C.Drive(b, *Backend);
+    Process();
+    const TWindowImage img = CaptureWindow(Form->Handle());
+    EXPECT_EQ(img, RenderFromScratch(Form->Handle())) << C.Name;
+    return img;
+  }
+};
+
+TEST_F(ThemeTest, ButtonStates) {
+  const TCase cases[] = {
+      {"normal", [](TButton*, Headless::THeadlessBackend&) {}},
+      {"hover", [](TButton* B, Headless::THeadlessBackend& T) { T.MoveMouse(At(B, 30, 10)); }},
+      {"pressed",
+       [](TButton* B, Headless::THeadlessBackend& T) {
+         T.MoveMouse(At(B, 30, 10));
+         T.PressButton();
+       }},
+      {"pressed, dragged off",
+       [](TButton* B, Headless::THeadlessBackend& T) {
+         T.MoveMouse(At(B, 30, 10));
+         T.PressButton();
+         T.MoveMouse(At(B, 30, 40));
+       }},
+      {"focused", [](TButton* B, Headless::THeadlessBackend&) { B->SetFocus(); }},
+      {"disabled under the mouse",
+       [](TButton* B, Headless::THeadlessBackend& T) {
+         B->SetEnabled(false);
+         T.MoveMouse(At(B, 30, 10));
+       }},
+      {"default", [](TButton* B, Headless::THeadlessBackend&) { B->SetDefault(true); }},
+      {"default, hover",
+       [](TButton* B, Headless::THeadlessBackend& T) {
+         B->SetDefault(true);
+         T.MoveMouse(At(B, 30, 10));
+       }},
+      {"default, focused",
+       [](TButton* B, Headless::THeadlessBackend&) {
+         B->SetDefault(true);
+         B->SetFocus();
+       }},
+  };
+  std::vector<TWindowImage> parts;
+  for (const TCase& c : cases) parts.push_back(ButtonIn(c));
+  EXPECT_GOLDEN(SideBySide(parts), "controls_button_states");
+}
+
+TEST_F(ThemeTest, PanelsAndLabels) {
+  Form->SetBounds(0, 0, 260, 90);
+  Form->SetColor(clBtnFace);
+  auto panel = [&](TBevelCut Outer, TBevelCut Inner, int32_t X, const char* Text) {
+    auto* p = new TPanel(Form.get());
+    p->SetParent(Form.get());
+    p->SetBounds(X, 8, 76, 40);
+    p->SetBevelOuter(Outer);
+    p->SetBevelInner(Inner);
+    p->SetCaption(Text);
+    return p;
+  };
+  panel(bvRaised, bvNone, 8, "Raised");
+  panel(bvLowered, bvNone, 92, "Lowered");
+  panel(bvRaised, bvLowered, 176, "Both")->SetEnabled(false);
+  auto label = [&](int32_t X, const char* Text) {
+    auto* l = new TLabel(Form.get());
+    l->SetParent(Form.get());
+    l->SetLeft(X);
+    l->SetTop(60);
+    l->SetCaption(Text);
+    return l;
+  };
+  label(8, "&Name:");
+  label(92, "Disabled")->SetEnabled(false);
+  ShowForm();
+  const TWindowImage img = CaptureWindow(Form->Handle());
+  EXPECT_EQ(img, RenderFromScratch(Form->Handle()));
+  EXPECT_GOLDEN(SideBySide({img}), "controls_panels_labels");
+}
+
+} // namespace
+} // namespace Platform::Testing
