@@ -22,8 +22,12 @@
 // 3. While NeedCache is true the hooks run only while FCache is repainted: FCache is
 //    active, of the client size, and the painted rectangle is the whole client rectangle,
 //    so a descendant may blend straight into FCache.
-// 4. The painted rectangle lies inside the client rectangle; without the cache it may be
-//    a part of it (this control painted into another one's background).
+// 4. The painted rectangle lies inside the client rectangle. Without the cache it is only
+//    the part that needs painting: the damaged part of the control's own window when it
+//    paints itself (the clip of its paint context, cut to the client rectangle), or the
+//    part another control needs when it paints this one as its background. It is a clip,
+//    not a frame: place what you draw by the client or inner rectangle, never by the
+//    painted rectangle's corner or size. What lands beyond it is cut away.
 // 5. The inner rectangle goes to PrePaint by reference: what PrePaint leaves there is
 //    used by the colour fill, the caption, PostClip and PostPaint. PostPaint's changes are
 //    dropped.
@@ -126,8 +130,9 @@ public:
   void UpdateCaches();
 
   // Counts a change and invalidates the control (when InvalidateSelf), its transparent
-  // child layer controls and its overlays. Nothing without a window, nor for a hidden
-  // control outside the form designer.
+  // child layer controls and its overlays. Nothing without a window. A hidden control
+  // outside the form designer invalidates nothing, but counts the change in itself and
+  // its transparent child layer controls, so their caches are not kept stale.
   void NotifyOverlays(bool InvalidateSelf);
   // Area is a screen rectangle, or nil for the whole control. Counts a change and
   // invalidates that part of the control and of its transparent child layer controls;
@@ -179,8 +184,11 @@ protected:
   int32_t FChangeCount = 0;
 
 private:
-  // Whether NotifyOverlays would do anything now.
+  // Whether NotifyOverlays would invalidate anything now.
   [[nodiscard]] bool Notifies() const;
+  // A change of a hidden control: counted here and in the transparent layer controls
+  // inside, whose images contain this one's.
+  void CountHiddenChange();
   // The window rectangle in screen coordinates.
   [[nodiscard]] Platform::TRect ScreenRect();
   // At every level of the parent chain, the transparent layer controls above this

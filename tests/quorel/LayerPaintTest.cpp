@@ -141,6 +141,43 @@ TEST_F(LayerPaintTest, HooksRunOnceEachInOrderWithTheInnerRectangleByReference) 
   EXPECT_EQ(l->Cache()->Size(), TPoint(80, 60));
 }
 
+// Without a cache a control repaints only its damaged part, and the hooks are given that
+// part. A hook that places its drawing by the client rectangle gives the same picture as
+// a whole repaint; one that places it by the painted rectangle puts it at the damaged
+// part's corner.
+TEST_F(LayerPaintTest, WithoutACacheTheHooksAreGivenOnlyTheDamagedPart) {
+  struct TCase {
+    const char* What;
+    bool ByClient;
+  } cases[] = {{"placed by the client rectangle", true}, {"placed by the painted rectangle", false}};
+  for (const TCase& c : cases) {
+    auto* l = Add<TRecordingLayer>(Form.get(), Bounds(10, 10, 100, 80), clNone);
+    l->OnPrePaint = [&](TCanvas* Canvas, TRect&) {
+      const TRect r = l->Calls.back().Rect;
+      const TPoint at = c.ByClient ? TPoint{40, 30} : TPoint{r.Left, r.Top};
+      Canvas->Brush()->SetColor(clYellow);
+      Canvas->FillRect(Bounds(at.X, at.Y, 20, 20));
+    };
+    ShowForm();
+    const TWindowImage whole = Screen();
+    EXPECT_EQ(c.ByClient ? PixelAt(10 + 45, 10 + 35) : PixelAt(10 + 5, 10 + 5), Yellow) << c.What;
+    l->Calls.clear();
+    const TRect damaged = Bounds(50, 40, 30, 20);
+    InvalidateRect(l->Handle(), &damaged, false);
+    Process();
+    ASSERT_EQ(l->Calls.size(), 4u) << c.What;
+    EXPECT_EQ(l->Calls[1].Rect, damaged) << c.What << ": the saving is kept";
+    if (c.ByClient) {
+      EXPECT_EQ(Screen(), whole) << c.What;
+    } else {
+      EXPECT_EQ(PixelAt(10 + 65, 10 + 55), Yellow) << c.What << ": the hook's square moved";
+      EXPECT_NE(Screen(), whole) << c.What;
+    }
+    delete l;
+    Process();
+  }
+}
+
 TEST_F(LayerPaintTest, ClipHooksExcludeTheirRectangleForOneStageOnly) {
   auto* below = Add(Form.get(), Bounds(0, 0, 100, 100), clRed);
   auto* l = Add<TRecordingLayer>(Form.get(), Bounds(0, 0, 100, 100), clNone);
