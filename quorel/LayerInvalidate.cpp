@@ -19,11 +19,27 @@ TRect TLayer::ScreenRect() {
 }
 
 void TLayer::NotifyOverlays(bool InvalidateSelf) {
-  if (!Notifies()) return;
+  if (!HandleAllocated()) return;
+  if (!Notifies()) {
+    // Nothing of a hidden control is on screen, so nothing is invalidated; but its cache,
+    // and those of the transparent layer controls inside it, which show it, no longer
+    // match it. Counted, they are repainted by UpdateCaches or when next shown.
+    CountHiddenChange();
+    return;
+  }
   ++FChangeCount;
   if (InvalidateSelf) Invalidate();
   InvalidateAfter(this, nullptr, nullptr);
   InvalidateOverlaysAt(ScreenRect());
+}
+
+void TLayer::CountHiddenChange() {
+  if (InState(csDestroying)) return;
+  ++FChangeCount;
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* layer = As<TLayer>(Controls(i));
+    if (layer && layer->NeedParent()) layer->CountHiddenChange();
+  }
 }
 
 void TLayer::InvalidateOverlaysAt(const TRect& R) {

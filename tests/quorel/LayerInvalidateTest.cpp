@@ -113,6 +113,38 @@ TEST_F(LayerInvalidateTest, AnAreaThatMissesAControlCountsNothingAndVisitsNoChil
   EXPECT_EQ(Pending(child), TRegion(TRect(10, 10, 20, 20)));
 }
 
+// A hidden control is not on screen, yet its cache and those of the transparent layer
+// controls inside it must follow its changes, for UpdateCaches and for the next showing.
+TEST_F(LayerInvalidateTest, AChangeWhileHiddenIsCountedAndInvalidatesNothing) {
+  auto mask = MakeMask(4, 4, [](int, int) { return 128; });
+  auto* l = Add(Form.get(), Bounds(0, 0, 60, 60), clRed);
+  auto* glass = Add(l, Bounds(10, 10, 30, 30), clNone);
+  auto* solid = Add(l, Bounds(40, 40, 10, 10), clLime); // its image shows nothing of l
+  auto* over = Add(Form.get(), Bounds(30, 30, 60, 60), clNone);
+  for (TLayer* c : {l, glass}) c->SetMask(mask.get());
+  ShowForm();
+  l->SetVisible(false);
+  Process();
+  const int32_t before[] = {l->ChangeCount(), glass->ChangeCount(), solid->ChangeCount(),
+                            over->ChangeCount()};
+  l->SetColor(clBlue);
+  EXPECT_GT(l->ChangeCount(), before[0]);
+  EXPECT_GT(glass->ChangeCount(), before[1]);
+  EXPECT_EQ(solid->ChangeCount(), before[2]);
+  EXPECT_EQ(over->ChangeCount(), before[3]);
+  // (The platform's own colour handling marks l's window, as it does for any control.)
+  for (TWinControl* c : std::initializer_list<TWinControl*>{glass, solid, over, Form.get()})
+    EXPECT_TRUE(Pending(c).IsEmpty()) << c->ClassName() << " at " << c->Left() << "," << c->Top();
+
+  l->UpdateCaches();
+  EXPECT_EQ(GetPixel(l->Cache()->Canvas()->Handle(), 5, 5), ColorToRGB(clBlue));
+  EXPECT_EQ(GetPixel(glass->Cache()->Canvas()->Handle(), 25, 25), ColorToRGB(clBlue))
+      << "the glass inside shows the new colour";
+  l->SetVisible(true);
+  Process();
+  EXPECT_EQ(Screen(), Fresh());
+}
+
 TEST_F(LayerInvalidateTest, AColourChangeRepaintsTheControlOnceAndTellsItsOverlays) {
   auto* l = Add(Form.get(), Bounds(0, 0, 50, 50), clRed);
   auto* over = Add(Form.get(), Bounds(25, 25, 50, 50), clNone);
