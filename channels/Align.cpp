@@ -120,4 +120,26 @@ TRect AlignRect(const TRect& Rect, const TPoint& Size, TAligns Align) {
   return {Wrap(Left), Wrap(Top), Wrap(Right), Wrap(Bottom)};
 }
 
+std::optional<TPoint> AlignedPixel(const TRect& Rect, const TPoint& Size, TAligns Align,
+                                   TPoint P) {
+  const int64_t CW = Size.X, CH = Size.Y;
+  if (CW <= 0 || CH <= 0) return std::nullopt;
+  const TRect A = AlignRect(Rect, Size, Align);
+  if (P.X < A.Left || P.X >= A.Right || P.Y < A.Top || P.Y >= A.Bottom) return std::nullopt;
+  const int64_t U = int64_t{P.X} - A.Left, V = int64_t{P.Y} - A.Top;
+  const int64_t AW = int64_t{A.Right} - A.Left, AH = int64_t{A.Bottom} - A.Top;
+  if (IsFrameAlign(Align)) {
+    if (AW < CW || AH < CH) return std::nullopt;
+    // The slicing rule of the frame blending: the first half as it is, the centre
+    // repeated, the last half against the far edge.
+    auto Slice = [](int64_t T, int64_t Extent, int64_t Along) {
+      const int64_t H = Extent / 2;
+      return T < H ? T : (T < Along - H ? H : T - (Along - Extent));
+    };
+    return TPoint{Wrap(Slice(U, CW, AW)), Wrap(Slice(V, CH, AH))};
+  }
+  if (IsPositionalAlign(Align)) return TPoint{Wrap(U), Wrap(V)};
+  return TPoint{Wrap(U % CW), Wrap(V % CH)};
+}
+
 } // namespace Channels

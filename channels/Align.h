@@ -4,6 +4,7 @@
 #include "platform/classes/Types.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Channels {
 
@@ -63,5 +64,15 @@ inline constexpr TAligns TTextAlignLow = aCenter, TTextAlignHigh = aRightDown;
 //   give a defined result rather than overflow.
 [[nodiscard]] Platform::TRect AlignRect(const Platform::TRect& Rect, const Platform::TPoint& Size,
                                         TAligns Align);
+
+// The pixel of a channel of Size (column, row from the top) that shows at point P when the
+// channel is laid over Rect by Align the way the aligned blending lays it: frame modes
+// stretch it over their rectangle in nine parts (the centre column and row, at half the
+// extent, repeat), positional modes place it once, aTile and later repeat it from the
+// top-left corner of their rectangle. Nothing outside that rectangle, for an empty
+// channel, or anywhere in a frame smaller than the channel (the blending leaves it out).
+[[nodiscard]] std::optional<Platform::TPoint> AlignedPixel(const Platform::TRect& Rect,
+                                                           const Platform::TPoint& Size,
+                                                           TAligns Align, Platform::TPoint P);
 
 } // namespace Channels

@@ -98,6 +98,13 @@ void TButtonLayer::WMNCHitTest(TMessage& Message) {
   const TPoint p = ScreenToClient(LParamToPoint(Message.LParam));
   const Channels::TChannel* mask = Mask();
   if (mask->Active()) {
+    if (!FGlyph->Active()) {
+      // Painted as any layer control's mask (stretched, placed or tiled): hit where it shows.
+      const auto px = Channels::AlignedPixel(ClientRect(), mask->Size(), MaskAlign(), p);
+      if (px && *mask->Seek(px->X, px->Y + 1) > 128) Message.Result = HTCLIENT;
+      return;
+    }
+    // The glyph's opacity: it lies once over the glyph, whatever the alignment.
     const TRect placed = Channels::AlignRect(ClientRect(), mask->Size(), MaskAlign());
     if (!PtInRect(placed, p)) return;
     const int32_t c = p.X - placed.Left, r = p.Y - placed.Top;

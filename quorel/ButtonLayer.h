@@ -18,9 +18,12 @@
 // control to the glyph plus the offsets; emptying the glyph keeps the size.
 //
 // Hits:
-//   mask active    a point on a mask pixel above 128 hits; a point inside the rectangle
+//   mask and glyph a point on a mask pixel above 128 hits; a point inside the rectangle
 //                  AlignRect gives but outside the mask's own extent (frame alignments,
 //                  aTile) misses: the glyph and its mask lie there once, not repeated;
+//   mask only      the mask is painted as a layer control's (stretched as a frame,
+//                  placed, or tiled), and a point hits where the pixel painted there is
+//                  above 128; a frame smaller than the mask is not painted and takes none;
 //   glyph only     anywhere in the glyph's rectangle hits, whatever its pixels;
 //   neither        every point falls through.
 // In the form designer every point hits, as for any layer control.

@@ -18,16 +18,12 @@ void TLayer::WMNCHitTest(TMessage& Message) {
   Message.Result = HTTRANSPARENT;
   const Channels::TChannel& mask = *FMask;
   if (!mask.Active() || Channels::IsFrameAlign(FMaskAlign)) return;
-  const int32_t w = mask.Width(), h = mask.Height();
-  if (w <= 0 || h <= 0) return;
   const TPoint p = ScreenToClient(LParamToPoint(Message.LParam));
-  const TRect placed = Channels::AlignRect(ClientRect(), mask.Size(), FMaskAlign);
-  if (!PtInRect(placed, p)) return;
   // A tiled mask covers the whole client area with copies from its top-left corner, so
   // the point reads the copy the painting put there; a placed mask is read directly.
-  const int32_t c = (p.X - placed.Left) % w;
-  const int32_t r = (p.Y - placed.Top) % h;
-  const int v = *mask.Seek(c, r + 1);
+  const auto px = Channels::AlignedPixel(ClientRect(), mask.Size(), FMaskAlign, p);
+  if (!px) return;
+  const int v = *mask.Seek(px->X, px->Y + 1);
   if (std::abs(v - 128) > 64) Message.Result = HTCLIENT;
 }
 

@@ -184,3 +184,29 @@ TEST(AlphaChannelAlign, ChannelWithoutPixelsChangesNothing) {
   S.AlphaChannelFrame(S.Extents(), S.Extents(), &Empty);
   EXPECT_EQ(Bytes(S), Before);
 }
+
+// AlignedPixel names, for every point, the channel pixel the aligned blending put there:
+// hit tests rely on it to take the mouse exactly where the painting shows the mask.
+TEST(AlignedPixel, NamesThePixelTheAlignedBlendingPutsAtEveryPoint) {
+  struct TSizeCase {
+    int32_t W, H;
+  } sizes[] = {{3, 3}, {4, 2}, {5, 4}, {12, 3}, {3, 9}, {20, 12}};
+  const TRect rect{1, 2, 15, 11}; // not at the origin, inside a 17 x 13 surface
+  for (const TSizeCase& sz : sizes) {
+    auto C = Numbered(sz.W, sz.H);
+    for (int a = aFrame; a <= aStretch; ++a) {
+      const auto align = static_cast<TAligns>(a);
+      TRGBChannel S;
+      MakeSurface(S, 17, 13, Grey);
+      S.AlphaChannelAlign(S.Extents(), rect, Platform::clNone, C.get(), align);
+      for (int32_t y = 0; y < 13; ++y)
+        for (int32_t x = 0; x < 17; ++x) {
+          const auto p = AlignedPixel(rect, C->Size(), align, {x, y});
+          const TPix want = p ? Lit(Level(*C, p->X, p->Y)) : Grey;
+          ASSERT_EQ(Pixel(S, x, y), want)
+              << "align " << a << ", " << sz.W << " x " << sz.H << " at " << x << "," << y;
+        }
+    }
+  }
+  EXPECT_FALSE(AlignedPixel(rect, {0, 3}, aCenter, {7, 6}));
+}

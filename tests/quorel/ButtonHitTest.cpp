@@ -65,10 +65,13 @@ TEST_F(ButtonHitTest, AGlyphWithoutMaskTakesItsWholeRectangleInTheClientArea) {
   EXPECT_EQ(HitAt(b, 10, 5), HTTRANSPARENT) << "an emptied glyph takes no hits";
 }
 
-// A 10 x 10 opaque mask in a 30 x 20 control. Where AlignRect gives more room than the
-// mask has (frame strips, aFrame, aTile), the points past the mask's pixels miss.
-TEST_F(ButtonHitTest, EveryAlignmentReadsOnlyInsideTheMask) {
+// A 10 x 10 opaque mask over a glyph of its size in a 30 x 20 control. Where AlignRect
+// gives more room than the mask has (frame strips, aFrame, aTile), the points past the
+// mask's pixels miss: the glyph and its mask are drawn there once.
+TEST_F(ButtonHitTest, WithAGlyphEveryAlignmentReadsOnlyInsideTheMask) {
   auto* b = Add<TButtonLayer>(Form.get(), Bounds(10, 10, 30, 20));
+  b->SetGlyph(SolidGlyph(10, 10, 0xFFFFFF).get());
+  b->SetBounds(10, 10, 30, 20);
   b->SetMask(MakeMask(10, 10, [](int, int) { return 255; }).get());
   ShowForm();
   struct TCase {
@@ -89,6 +92,39 @@ TEST_F(ButtonHitTest, EveryAlignmentReadsOnlyInsideTheMask) {
     EXPECT_EQ(HitAt(b, c.Hit.X, c.Hit.Y), HTCLIENT) << AlignIdents()[c.Align];
     EXPECT_EQ(HitAt(b, c.Miss.X, c.Miss.Y), HTTRANSPARENT) << AlignIdents()[c.Align];
   }
+}
+
+// Without a glyph the mask is painted as a layer control's: stretched as a frame, placed
+// or tiled. A 10 x 10 ring of 255 around 0 in a 30 x 20 control takes the mouse exactly
+// where the painting shows the ring.
+TEST_F(ButtonHitTest, WithoutAGlyphTheMaskTakesTheMouseWhereItIsPainted) {
+  auto* b = Add<TButtonLayer>(Form.get(), Bounds(10, 10, 30, 20));
+  b->SetMask(MakeMask(10, 10, [](int x, int y) {
+               return x == 0 || y == 0 || x == 9 || y == 9 ? 255 : 0;
+             }).get());
+  ShowForm();
+  struct TCase {
+    TAligns Align;
+    std::vector<TPoint> Hits, Misses;
+  } cases[] = {
+      {aFrame, {{0, 0}, {15, 0}, {29, 10}, {29, 19}, {15, 19}}, {{15, 10}, {5, 5}, {24, 14}}},
+      {aFrameLeft, {{0, 15}, {5, 19}, {9, 10}}, {{5, 15}, {15, 5}}},
+      {aFrameBottom, {{20, 10}, {29, 15}, {15, 19}}, {{15, 15}, {15, 5}}},
+      {aCenter, {{10, 5}, {19, 14}}, {{15, 10}, {9, 5}}},
+      {aTile, {{10, 0}, {29, 19}, {20, 15}}, {{15, 15}, {25, 5}}},
+  };
+  for (auto& c : cases) {
+    b->SetMaskAlign(c.Align);
+    for (TPoint p : c.Hits)
+      EXPECT_EQ(HitAt(b, p.X, p.Y), HTCLIENT) << AlignIdents()[c.Align] << " " << p.X << "," << p.Y;
+    for (TPoint p : c.Misses)
+      EXPECT_EQ(HitAt(b, p.X, p.Y), HTTRANSPARENT)
+          << AlignIdents()[c.Align] << " " << p.X << "," << p.Y;
+  }
+  // A frame smaller than its mask is not painted, and takes no hits.
+  b->SetMask(MakeMask(8, 25, [](int, int) { return 255; }).get());
+  b->SetMaskAlign(aFrame);
+  EXPECT_EQ(HitAt(b, 0, 0), HTTRANSPARENT);
 }
 
 } // namespace
