@@ -59,13 +59,18 @@ TEST_F(HitTimerTest, ButtonsLeftTwentyMillisecondsApartShareTheTicks) {
   auto* b = AddButton({40, 10});
   ShowForm();
   Enter(a);
-  Enter(b); // leaves a
+  Enter(b); // leaves a: the timer's period starts now
   Backend->Advance(20);
   LeaveAll();
   ASSERT_EQ(HitTimer->Count(), 2);
+  // b's fade joins the running period rather than restarting it: the first tick comes
+  // 50 ms after a left, 30 ms after b did (a restart would put it 20 ms later).
+  Backend->Advance(THitTimer::FadeInterval - 20 - 1);
+  EXPECT_EQ(a->Power(), 255);
+  EXPECT_EQ(b->Power(), 255);
   const Powers fade{231, 207, 183, 159, 135, 111, 87, 64};
   for (int i = 0; i < 8; ++i) {
-    Backend->Advance(THitTimer::FadeInterval);
+    Backend->Advance(i == 0 ? 1 : THitTimer::FadeInterval);
     if (i < 7) {
       EXPECT_EQ(a->Power(), fade[i]) << "tick " << i + 1;
       // b left later, yet its first step comes with a's first tick.
