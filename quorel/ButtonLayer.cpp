@@ -117,14 +117,17 @@ void TButtonLayer::WMNCHitTest(TMessage& Message) {
     Message.Result = HTCLIENT;
 }
 
+// On a form being designed a button shows itself at rest, whatever the mouse does.
 void TButtonLayer::CMMouseEnter(TMessage& Message) {
-  StopFading();
-  SetPower(GlyphActive());
+  if (!InState(csDesigning)) {
+    StopFading();
+    SetPower(GlyphActive());
+  }
   TLayer::CMMouseEnter(Message);
 }
 
 void TButtonLayer::CMMouseLeave(TMessage& Message) {
-  StartFading();
+  if (!InState(csDesigning)) StartFading();
   TLayer::CMMouseLeave(Message);
 }
 

@@ -30,7 +30,9 @@ void TImageLayer::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TLayer::MouseMove(Shift, X, Y);
   if (alive.expired()) return;
   TGraphic* g = FImage->Graphic();
-  if (!ControlState().Contains(csLButtonDown) || !FAutoScroll || FImageAlign != aLeftUp || !g)
+  // On a form being designed a drag moves the control, never its picture.
+  if (!ControlState().Contains(csLButtonDown) || !FAutoScroll || FImageAlign != aLeftUp || !g ||
+      InState(csDesigning))
     return;
   const TPoint inner = InnerSize();
   // The picture follows the mouse: moving right or down lowers the offset. The upper

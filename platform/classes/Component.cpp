@@ -84,6 +84,8 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   ValidateRename(AComponent, "", AComponent->FName);
   Insert(AComponent);
+  // What a designed form comes to own is designed with it, before it reads a property.
+  if (InState(csDesigning)) AComponent->SetDesigning(true);
   Notification(AComponent, opInsert);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 
 #include <algorithm>
@@ -324,6 +325,9 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& M) {
+  if (InState(csDesigning))
+    if (TCustomForm* form = GetParentForm(this))
+      if (IDesignerHook* d = form->Designer(); d && d->IsDesignMsg(this, M)) return;
   switch (M.Msg) {
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:

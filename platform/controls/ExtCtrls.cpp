@@ -14,9 +14,10 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TTimer, TComponent, &NewComponentOf<TTimer>) {
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
   FWindow = AllocateHWnd([this](HWND H, TMessage& M) {
-    if (M.Msg == WM_TIMER)
-      Timer();
-    else
+    if (M.Msg == WM_TIMER) {
+      // A timer on a form being designed keeps its settings but never fires.
+      if (!InState(csDesigning)) Timer();
+    } else
       DefWindowProc(H, M);
   });
 }
@@ -29,7 +30,7 @@ TTimer::~TTimer() {
 
 void TTimer::UpdateTimer() {
   KillTimer(FWindow, 1);
-  if (FInterval != 0 && FEnabled && FOnTimer)
+  if (FInterval != 0 && FEnabled && FOnTimer && !InState(csDesigning))
     if (!SetTimer(FWindow, 1, FInterval)) throw EOutOfResources("Not enough timers available");
 }
 

@@ -58,6 +58,15 @@ using TFormState = TSet<TFormStateItem>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// The form designer of a form being designed. A control in design state (csDesigning)
+// offers each message to the designer of its form before anything else; a message the
+// designer takes (IsDesignMsg answers true) the control never sees.
+class IDesignerHook {
+public:
+  virtual ~IDesignerHook() = default;
+  virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+};
+
 class TCustomForm : public TWinControl {
   PLATFORM_PUBLISHED_CLASS(TCustomForm)
 public:
@@ -71,6 +80,9 @@ public:
   [[nodiscard]] TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
   [[nodiscard]] TFormState FormState() const { return FFormState; }
+  // The designer of the form while it is being designed; nullptr otherwise.
+  [[nodiscard]] IDesignerHook* Designer() const { return FDesigner; }
+  void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
 
   // Raises EInvalidOperation "Cannot make a visible window modal" for a form that is
   // visible, disabled or already modal.
@@ -111,6 +123,7 @@ private:
   TPosition FPosition = poDesigned;
   TModalResult FModalResult = mrNone;
   TFormState FFormState;
+  IDesignerHook* FDesigner = nullptr;
 };
 
 class TForm : public TCustomForm {

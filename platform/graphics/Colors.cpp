@@ -115,6 +115,10 @@ TColor ColorToRGB(TColor Color) {
   return Color;
 }
 
+void GetColorValues(const std::function<void(const std::string& Name)>& Proc) {
+  for (const TColorName& N : Names) Proc(N.Name);
+}
+
 bool ColorToIdent(TColor Color, std::string& Ident) {
   for (const TColorName& N : Names)
     if (N.Value == Color) {

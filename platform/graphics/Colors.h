@@ -6,6 +6,7 @@
 #include "platform/graphics/Handles.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -112,5 +113,8 @@ bool IdentToColor(const std::string& Ident, TColor& Color);
 [[nodiscard]] std::string ColorToString(TColor Color);
 // A name, "$hex" or a decimal integer; raises EConvertError naming the text otherwise.
 [[nodiscard]] TColor StringToColor(const std::string& S);
+// Every colour name, in the order the plain colours, the system colours, then clNone
+// and clDefault.
+void GetColorValues(const std::function<void(const std::string& Name)>& Proc);
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <strings.h>
@@ -94,6 +95,33 @@ std::vector<TFaceSource> FindGeneric(const std::string& Generic, bool Bold, bool
     TFaceSource source;
     if (SourceOf(sorted->fonts[i], source)) out.push_back(std::move(source));
   }
+  return out;
+}
+
+std::vector<std::string> ListFamilies() {
+  EnsureFontconfig();
+  TPattern all(FcPatternCreate());
+  if (!all) throw EOutOfMemory();
+  FcPatternAddBool(all.get(), FC_SCALABLE, FcTrue);
+  std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> fields(
+      FcObjectSetBuild(FC_FAMILY, nullptr), &FcObjectSetDestroy);
+  if (!fields) throw EOutOfMemory();
+  TFontSet set(FcFontList(nullptr, all.get(), fields.get()));
+  std::vector<std::string> out;
+  if (!set) return out;
+  for (int i = 0; i < set->nfont; ++i) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+      out.emplace_back(reinterpret_cast<const char*>(family));
+  }
+  auto less = [](const std::string& A, const std::string& B) {
+    return strcasecmp(A.c_str(), B.c_str()) < 0;
+  };
+  auto same = [](const std::string& A, const std::string& B) {
+    return strcasecmp(A.c_str(), B.c_str()) == 0;
+  };
+  std::sort(out.begin(), out.end(), less);
+  out.erase(std::unique(out.begin(), out.end(), same), out.end());
   return out;
 }
 

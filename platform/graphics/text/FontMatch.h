@@ -29,4 +29,7 @@ struct TFaceSource {
 [[nodiscard]] std::vector<TFaceSource> FindGeneric(const std::string& Generic, bool Bold,
                                                    bool Italic);
 
+// The families of every installed scalable face, each once, sorted without regard to case.
+[[nodiscard]] std::vector<std::string> ListFamilies();
+
 } // namespace Platform::Text
