@@ -156,5 +156,17 @@ TEST_F(HitTimerTest, AButtonOutlivingTheTimerDropsToInactiveOnItsOwn) {
   EXPECT_EQ(HitTimer->Count(), 0);
 }
 
+TEST_F(HitTimerTest, ADesignedButtonStaysAtRest) {
+  auto* b = AddButton();
+  Form->SetDesigning(true);
+  ShowForm();
+  Enter(b);
+  EXPECT_EQ(b->Power(), b->GlyphInactive());
+  LeaveAll();
+  EXPECT_EQ(HitTimer->StepsOf(b), 0);
+  EXPECT_EQ(HitTimer->Count(), 0);
+  EXPECT_EQ(b->Power(), b->GlyphInactive());
+}
+
 } // namespace
 } // namespace Quorel::Testing

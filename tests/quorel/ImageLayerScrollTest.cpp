@@ -206,6 +206,18 @@ TEST_F(ImageScrollTest, AMovePushedAgainstTheLimitRepaintsNothing) {
   EXPECT_TRUE(Backend->TakePresented().empty());
 }
 
+TEST_F(ImageScrollTest, ADesignedPictureDoesNotScroll) {
+  auto* l = AddScroller({300, 200});
+  l->SetDesigning(true);
+  ShowForm();
+  Press(l, {50, 50});
+  MoveTo(l, {20, 30});
+  Backend->ReleaseButton();
+  Process();
+  EXPECT_EQ(l->FScrollPos, TPoint(0, 0));
+  EXPECT_TRUE(ShowsPictureFrom(l, {0, 0}));
+}
+
 TEST_F(ImageScrollTest, AutoScrollTakesEveryHitOfAColourlessControl) {
   auto* below = Add(Form.get(), Bounds(0, 0, 160, 120), clBlue);
   auto picture = SolidBitmap(20, 20, clLime);

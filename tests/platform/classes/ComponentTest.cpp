@@ -38,6 +38,22 @@ TEST(Component, OwnerDeletesOwnedLastFirst) {
   gLog = nullptr;
 }
 
+TEST(Component, WhatADesignedOwnerComesToOwnIsDesigned) {
+  TComponent form(nullptr);
+  auto* before = new TComponent(&form);
+  form.SetDesigning(true);
+  EXPECT_TRUE(before->InState(csDesigning));
+  auto* after = new TComponent(&form);
+  auto* nested = new TComponent(after);
+  EXPECT_TRUE(after->InState(csDesigning));
+  EXPECT_TRUE(nested->InState(csDesigning));
+  TComponent plain(nullptr);
+  auto* moved = new TComponent(&plain);
+  form.InsertComponent(moved);
+  EXPECT_TRUE(moved->InState(csDesigning));
+  EXPECT_FALSE(plain.InState(csDesigning));
+}
+
 TEST(Component, NamesAreUniqueIdentifiersPerOwner) {
   TComponent root(nullptr);
   auto* a = new TComponent(&root);

@@ -181,5 +181,52 @@ TEST_F(ControlMouseTest, CursorOfTheControlUnderTheMouseAndTheScreenOverride) {
   EXPECT_EQ(Backend->Cursor(), scHand);
 }
 
+// Takes the mouse messages of a designed form's controls and lets the rest through.
+class TMouseTaker : public IDesignerHook {
+public:
+  std::vector<std::pair<TControl*, UINT>> Taken;
+  bool IsDesignMsg(TControl* Sender, TMessage& M) override {
+    if (M.Msg < WM_MOUSEMOVE || M.Msg > WM_MBUTTONDBLCLK) return false;
+    Taken.push_back({Sender, M.Msg});
+    return true;
+  }
+};
+
+TEST_F(ControlMouseTest, ADesignedFormsDesignerTakesItsControlsMessagesFirst) {
+  auto* label = new TLabel(Form.get());
+  label->SetAutoSize(false);
+  label->SetParent(Form.get());
+  label->SetBounds(120, 10, 40, 20);
+  TMouseTaker taker;
+  Form->SetDesigner(&taker);
+  int clicks = 0;
+  high->OnClick = [&](TObject*) { ++clicks; };
+  label->OnClick = [&](TObject*) { ++clicks; };
+
+  Backend->Click(At(high, 5, 5)); // not designed yet: the control has it
+  Process();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(taker.Taken.empty());
+
+  Form->SetDesigning(true);
+  Backend->Click(At(high, 5, 5));
+  Backend->Click(At(label, 5, 5));
+  Process();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(high->ControlState().Contains(csLButtonDown));
+  const std::vector<std::pair<TControl*, UINT>> presses = [&] {
+    std::vector<std::pair<TControl*, UINT>> v;
+    for (auto& t : taker.Taken)
+      if (t.second == WM_LBUTTONDOWN || t.second == WM_LBUTTONDBLCLK) v.push_back(t);
+    return v;
+  }();
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].first, high);
+  EXPECT_EQ(presses[1].first, label); // a control without a window is offered as itself
+  // What the designer leaves alone still reaches the control.
+  EXPECT_GT(high->Count(WM_NCHITTEST), 0);
+  Form->SetDesigner(nullptr);
+}
+
 } // namespace
 } // namespace Platform::Testing

@@ -70,5 +70,18 @@ TEST_F(TimerTest, ATimerFreedInItsOwnHandlerStops) {
   EXPECT_EQ(Ticks, std::vector<uint64_t>{50});
 }
 
+TEST_F(TimerTest, ATimerOnADesignedFormNeverFires) {
+  TForm designed(nullptr);
+  designed.SetDesigning(true);
+  auto* t = new TTimer(&designed); // designed from its start, as the form it joins
+  t->SetInterval(50);
+  t->SetOnTimer([this](TObject*) { Ticks.push_back(Backend->Now()); });
+  Timer->SetDesigning(true); // one that was running already stops firing too
+  Backend->Advance(200);
+  EXPECT_TRUE(Ticks.empty());
+  EXPECT_TRUE(t->Enabled());
+  EXPECT_EQ(t->Interval(), 50u);
+}
+
 } // namespace
 } // namespace Platform::Testing
