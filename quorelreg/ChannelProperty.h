@@ -1,0 +1,22 @@
+#pragma once
+// TChannelProperty: how the Object Inspector shows a property of type TChannel (a mask,
+// a glyph, or the channel of any other component class): its size instead of its own
+// properties, with an ellipsis button for the Channel Editor.
+
+#include "platform/design/StdEditors.h"
+
+#include <string>
+
+namespace QuorelReg {
+
+class TChannelProperty : public Platform::TClassProperty {
+  PLATFORM_CLASS(TChannelProperty)
+public:
+  // The inherited attributes with paDialog and without paSubProperties: the channel
+  // cannot be expanded.
+  Platform::TPropertyAttributes GetAttributes() override;
+  // "()" without a channel object, "(W x H)" for one that holds an image, else "(None)".
+  std::string GetValue() override;
+};
+
+} // namespace QuorelReg

@@ -1,0 +1,210 @@
+#include "PaletteArt.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace PaletteArt {
+
+namespace {
+
+struct TRgb {
+  double R = 0, G = 0, B = 0;
+};
+
+TRgb Mix(TRgb A, TRgb B, double T) {
+  return {A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T};
+}
+
+// A colour at a point of the picture (in pixels, 0 .. 24) with its coverage there.
+struct TInk {
+  TRgb Colour;
+  double Alpha = 0;
+};
+using TShape = std::function<TInk(double X, double Y)>;
+
+// The picture in full colour: the shapes one over the other on the palette's face
+// colour, each pixel sampled 4 x 4 times so edges come out smooth.
+using TImage = std::array<TRgb, ImageSize * ImageSize>;
+
+const TRgb Face{192, 192, 192};
+
+TImage Paint(const std::vector<TShape>& Shapes) {
+  TImage img;
+  constexpr int n = 4;
+  for (int y = 0; y < ImageSize; ++y)
+    for (int x = 0; x < ImageSize; ++x) {
+      TRgb sum;
+      for (int sy = 0; sy < n; ++sy)
+        for (int sx = 0; sx < n; ++sx) {
+          const double px = x + (sx + 0.5) / n, py = y + (sy + 0.5) / n;
+          TRgb c = Face;
+          for (const TShape& s : Shapes) {
+            const TInk ink = s(px, py);
+            if (ink.Alpha > 0) c = Mix(c, ink.Colour, std::min(ink.Alpha, 1.0));
+          }
+          sum = {sum.R + c.R, sum.G + c.G, sum.B + c.B};
+        }
+      img[static_cast<size_t>(y * ImageSize + x)] = {sum.R / (n * n), sum.G / (n * n),
+                                                     sum.B / (n * n)};
+    }
+  return img;
+}
+
+bool Inside(double X, double Y, double L, double T, double R, double B) {
+  return X >= L && X < R && Y >= T && Y < B;
+}
+
+// A sheet: a filled rectangle with a one-pixel outline, both with their own opacity.
+TShape Sheet(double L, double T, double R, double B, TRgb Fill, double FillAlpha, TRgb Line) {
+  return [=](double X, double Y) -> TInk {
+    if (!Inside(X, Y, L, T, R, B)) return {};
+    if (!Inside(X, Y, L + 1, T + 1, R - 1, B - 1)) return {Line, 1};
+    // A light band along the top-left edge, as the frame masks draw them.
+    if (!Inside(X, Y, L + 2, T + 2, R, B)) return {Mix(Fill, {255, 255, 255}, 0.5), FillAlpha};
+    return {Fill, FillAlpha};
+  };
+}
+
+TShape Disc(double CX, double CY, double Radius, std::function<TRgb(double Dist)> Colour,
+            double Alpha = 1) {
+  return [=](double X, double Y) -> TInk {
+    const double d = std::hypot(X - CX, Y - CY);
+    if (d >= Radius) return {};
+    return {Colour(d / Radius), Alpha};
+  };
+}
+
+// A filled triangle (points in order), for glyphs.
+TShape Triangle(double X1, double Y1, double X2, double Y2, double X3, double Y3, TRgb Colour) {
+  return [=](double X, double Y) -> TInk {
+    auto side = [&](double AX, double AY, double BX, double BY) {
+      return (BX - AX) * (Y - AY) - (BY - AY) * (X - AX);
+    };
+    const double a = side(X1, Y1, X2, Y2), b = side(X2, Y2, X3, Y3), c = side(X3, Y3, X1, Y1);
+    if ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)) return {Colour, 1};
+    return {};
+  };
+}
+
+const TRgb Ink{32, 32, 48};
+
+// Three sheets stacked, each showing the ones below through it.
+TImage LayerArt() {
+  return Paint({
+      Sheet(1, 1, 14, 14, {0, 128, 128}, 1, Ink),
+      Sheet(6, 6, 19, 19, {255, 153, 0}, 0.55, Ink),
+      Sheet(11, 11, 23, 23, {51, 102, 255}, 0.5, Ink),
+  });
+}
+
+// A framed landscape: sky, sun and hills, with a sheet laid over its corner.
+TImage ImageLayerArt() {
+  const double l = 1, t = 3, r = 23, b = 21;
+  auto picture = [=](double X, double Y) -> TInk {
+    if (!Inside(X, Y, l, t, r, b)) return {};
+    if (!Inside(X, Y, l + 1, t + 1, r - 1, b - 1)) return {Ink, 1};
+    const double sky = (Y - t) / (b - t);
+    TRgb c = Mix({102, 178, 255}, {220, 240, 255}, sky);
+    if (std::hypot(X - 16.5, Y - 8.5) < 3) c = {255, 220, 40};
+    const double hill1 = 16 - 4 * std::exp(-std::pow((X - 7) / 4.5, 2));
+    const double hill2 = 17.5 - 3 * std::exp(-std::pow((X - 17) / 4, 2));
+    if (Y > hill2) c = {40, 140, 60};
+    if (Y > hill1) c = {20, 110, 40};
+    return {c, 1};
+  };
+  return Paint({picture, Sheet(12, 13, 23, 23, {255, 255, 255}, 0.45, Ink)});
+}
+
+// A round button lit from above, with a play glyph.
+TImage ButtonLayerArt() {
+  return Paint({
+      Disc(12, 12.5, 11.5, [](double) { return TRgb{255, 200, 60}; }, 0.35),
+      Disc(12, 12, 10, [](double D) { return Mix({255, 140, 0}, {190, 40, 0}, D * D); }),
+      Disc(10, 8.5, 4.5, [](double) { return TRgb{255, 255, 255}; }, 0.35),
+      Triangle(9, 7, 9, 17, 17.5, 12, {255, 255, 255}),
+  });
+}
+
+// 216 colours of a 6 x 6 x 6 cube, then 40 greys with the face and shadow greys exact.
+std::array<std::array<uint8_t, 3>, 256> Palette() {
+  std::array<std::array<uint8_t, 3>, 256> p{};
+  for (int i = 0; i < 216; ++i)
+    p[static_cast<size_t>(i)] = {static_cast<uint8_t>(i / 36 * 51),
+                                 static_cast<uint8_t>(i / 6 % 6 * 51),
+                                 static_cast<uint8_t>(i % 6 * 51)};
+  for (int i = 0; i < 40; ++i) {
+    int v = i * 255 / 39;
+    if (i == 20) v = 128;
+    if (i == 29) v = 192;
+    const auto g = static_cast<uint8_t>(v);
+    p[static_cast<size_t>(216 + i)] = {g, g, g};
+  }
+  return p;
+}
+
+uint8_t Nearest(const std::array<std::array<uint8_t, 3>, 256>& P, TRgb C) {
+  int best = 0;
+  double bestD = 1e18;
+  for (int i = 0; i < 256; ++i) {
+    const auto& e = P[static_cast<size_t>(i)];
+    const double d = std::pow(e[0] - C.R, 2) + std::pow(e[1] - C.G, 2) + std::pow(e[2] - C.B, 2);
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  }
+  return static_cast<uint8_t>(best);
+}
+
+void Put32(std::vector<uint8_t>& Out, uint32_t V) {
+  for (int i = 0; i < 4; ++i) Out.push_back(static_cast<uint8_t>(V >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& Out, uint16_t V) {
+  Out.push_back(static_cast<uint8_t>(V));
+  Out.push_back(static_cast<uint8_t>(V >> 8));
+}
+
+std::vector<uint8_t> Encode(const TImage& Img) {
+  const auto pal = Palette();
+  std::vector<uint8_t> out;
+  out.reserve(ResourceBytes);
+  Put32(out, 40);        // info header size
+  Put32(out, ImageSize); // width
+  Put32(out, ImageSize); // height: positive, rows bottom-up
+  Put16(out, 1);         // planes
+  Put16(out, 8);         // bits per pixel
+  Put32(out, 0);         // no compression
+  Put32(out, ImageSize * ImageSize);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, 256); // colours used
+  Put32(out, 0);
+  for (const auto& e : pal) {
+    out.push_back(e[2]);
+    out.push_back(e[1]);
+    out.push_back(e[0]);
+    out.push_back(0);
+  }
+  // 24 bytes a row is already a multiple of 4.
+  for (int y = ImageSize - 1; y >= 0; --y)
+    for (int x = 0; x < ImageSize; ++x)
+      out.push_back(Nearest(pal, Img[static_cast<size_t>(y * ImageSize + x)]));
+  return out;
+}
+
+} // namespace
+
+std::vector<std::string> ClassNames() {
+  return {"TLayer", "TImageLayer", "TButtonLayer"};
+}
+
+std::vector<uint8_t> PaletteBitmap(const std::string& ClassName) {
+  if (ClassName == "TLayer") return Encode(LayerArt());
+  if (ClassName == "TImageLayer") return Encode(ImageLayerArt());
+  if (ClassName == "TButtonLayer") return Encode(ButtonLayerArt());
+  return {};
+}
+
+} // namespace PaletteArt
