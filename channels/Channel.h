@@ -23,6 +23,9 @@ public:
 inline constexpr const char* SChannelBitCount = "Channels support 256-colors bitmaps only!";
 inline constexpr const char* SInvalidStream = "Invalid stream format!";
 inline constexpr const char* SDIBSectionFailed = "Unable to Create DIB Section!";
+// A stream (or file) that stops before its header is complete: what little there is
+// tells nothing about the channel, so it is refused rather than read as zeros.
+inline constexpr const char* SStreamTooShort = "Channel stream ends inside its header!";
 
 // The row rule of every pixel loop: n rounded up to a multiple of 4. Negative n rounds
 // the same way in two's complement (-5 gives -4); the arithmetic wraps rather than
@@ -135,13 +138,29 @@ public:
   // The channel stream: four zero bytes for an inactive channel, otherwise a 40-byte
   // info header, 256 palette entries and the pixel rows (bottom-up, Align4(Width)
   // bytes each). The reader also takes the 12-byte core header, colour counts below
-  // 256, and top-down (negative height) rows, which it turns bottom-up.
+  // 256, top-down (negative height) rows, which it turns bottom-up, and RLE8 rows,
+  // decoded by the platform's bitmap reader.
+  //
+  // Reading:
+  // - A stream that ends inside its header raises SStreamTooShort (one with no bytes at
+  //   all is the empty stream); one that ends inside its palette or rows reads the
+  //   missing bytes as 0.
+  // - Any bit count but 8 raises SChannelBitCount, with Size the stream's (negative
+  //   sides stored as 0); nothing is allocated for it.
+  // - An 8-bit stream whose block would not fit MaxDataSize, a negative width, another
+  //   compression, top-down RLE or corrupt RLE data raise SInvalidStream.
+  // - Memory follows the content: pages of the pixel block that the stream does not
+  //   fill are not touched, so a short stream that claims a huge channel costs its
+  //   address space, not its size in memory.
   void LoadFromStream(Platform::TStream& Stream);
   void SaveToStream(Platform::TStream& Stream) const;
 
-  // The file form: a 14-byte file header ahead of the stream. The reader skips it
-  // unread, so ordinary 8-bit palette bitmap files load; the writer puts 34 12 and
-  // twelve zero bytes there.
+  // The file form: a 14-byte file header ahead of the stream. The writer puts 34 12 and
+  // twelve zero bytes there; the reader looks only at the offset of the pixel rows, so
+  // ordinary 8-bit palette bitmap files load. An offset that points past the headers and
+  // inside the file is where the rows are read from, and only the colour entries that fit
+  // before it are read (the others stay 0); an offset of 0, as written here, or one inside
+  // the headers or past the file's end, means rows right after the colour table.
   void LoadFromFileStream(Platform::TStream& Stream);
   void LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName) const;
@@ -156,8 +175,11 @@ protected:
 
 private:
   void Changed();
+  // PixelStart: the stream position of the pixel rows the file header names, or -1.
+  void ReadStream(Platform::TStream& Stream, int64_t PixelStart);
 
   uint8_t* FPalette = nullptr;
+  int64_t FBlockBytes = 0; // what Activate allocated for FBits
   TChannelMode FMode;
 };
 

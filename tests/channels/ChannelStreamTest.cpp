@@ -339,7 +339,13 @@ TEST(ChannelLoad, BadStreamsRaiseAndLeaveChannelInactive) {
       {"24 bits, info", InfoHeader(2, 7, 24).Fill(56).B, SChannelBitCount, {2, 7}},
       {"24 bits, top-down", InfoHeader(2, -7, 24).B, SChannelBitCount, {2, 7}},
       {"1 bit, core", CoreHeader(9, 4, 1).Fill(6).B, SChannelBitCount, {9, 4}},
-      {"ends in header", TBytes().U32(40).U32(3).B, SChannelBitCount, {3, 0}},
+      {"ends in header", TBytes().U32(40).U32(3).B, SStreamTooShort, {3, 3}},
+      {"ends in header size", TBytes().U8(40).B, SStreamTooShort, {3, 3}},
+      {"core ends in header", TBytes().U32(12).U16(3).U16(3).U16(1).B, SStreamTooShort, {3, 3}},
+      {"24 bits, block beyond 2^31",
+       InfoHeader(65536, 32768, 24).B,
+       SChannelBitCount,
+       {65536, 32768}},
   };
   for (auto& r : rows) {
     int calls = 0;

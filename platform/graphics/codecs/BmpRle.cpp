@@ -4,12 +4,17 @@
 // that way. Anything else that would reach outside the picture (a run below the last
 // row, a delta off the bitmap) or a stream that stops before the picture is done is
 // refused: such data has no meaning we could keep.
+//
+// One walk of the commands serves both callers: the picture decoder, which looks each
+// index up in the colour table, and the palette-index reader, which keeps the index.
 
 #include "platform/graphics/codecs/BmpFormat.h"
 
 #include <algorithm>
 
-namespace Platform::Codecs::Detail {
+namespace Platform::Codecs {
+
+namespace Detail {
 
 namespace {
 
@@ -17,19 +22,19 @@ namespace {
   Fail(BmpKind, Reason);
 }
 
-class TRleWriter {
+// Keeps the position and the checks; TSink::Put(X, Y, Index) stores one pixel, Y counted
+// in rows from the bottom.
+template <class TSink> class TRleWriter {
 public:
-  TRleWriter(const TBmpPalette& Palette, TImage& Image)
-      : FPalette(Palette), FImage(Image), FWidth(static_cast<uint32_t>(Image.Width)),
-        FHeight(static_cast<uint32_t>(Image.Height)) {}
+  TRleWriter(TSink& Sink, uint32_t Width, uint32_t Height)
+      : FSink(Sink), FWidth(Width), FHeight(Height) {}
 
   void StartRun() const {
     if (FY >= FHeight) Bad("RLE data runs past the last row");
   }
   void Put(uint8_t Index) {
     if (FX == FWidth) return;
-    uint8_t* Dst = FImage.Pixels.data() + ((uint64_t{FHeight} - 1 - FY) * FWidth + FX) * 4;
-    std::copy_n(FPalette[Index].data(), 4, Dst);
+    FSink.Put(FX, FY, Index);
     ++FX;
     ++FWritten;
   }
@@ -47,8 +52,7 @@ public:
   [[nodiscard]] bool Complete() const { return FWritten == uint64_t{FWidth} * FHeight; }
 
 private:
-  const TBmpPalette& FPalette;
-  TImage& FImage;
+  TSink& FSink;
   uint32_t FWidth;
   uint32_t FHeight;
   uint32_t FX = 0;
@@ -56,12 +60,16 @@ private:
   uint64_t FWritten = 0;
 };
 
-} // namespace
+struct TRleResult {
+  size_t Consumed;
+  bool Complete;
+};
 
-void DecodeBmpRle(std::span<const uint8_t> Stream, int BitsPerPixel, const TBmpPalette& Palette,
-                  TImage& Image) {
+template <class TSink>
+TRleResult WalkRle(std::span<const uint8_t> Stream, int BitsPerPixel, uint32_t Width,
+                   uint32_t Height, TSink& Sink) {
   const bool Four = BitsPerPixel == 4;
-  TRleWriter Out(Palette, Image);
+  TRleWriter<TSink> Out(Sink, Width, Height);
   size_t Pos = 0;
   auto Remaining = [&] { return Stream.size() - Pos; };
 
@@ -98,7 +106,46 @@ void DecodeBmpRle(std::span<const uint8_t> Stream, int BitsPerPixel, const TBmpP
       Pos += std::min(Remaining(), Bytes + (Bytes & 1));
     }
   }
-  Image.HasAlpha = !Out.Complete();
+  return {Pos, Out.Complete()};
 }
 
-} // namespace Platform::Codecs::Detail
+// Colours into a top-down BGRA picture.
+struct TColourSink {
+  const TBmpPalette& Palette;
+  TImage& Image;
+  void Put(uint32_t X, uint32_t Y, uint8_t Index) {
+    const uint64_t Row = static_cast<uint64_t>(Image.Height) - 1 - Y;
+    std::copy_n(Palette[Index].data(), 4, Image.Pixels.data() + (Row * Image.Width + X) * 4);
+  }
+};
+
+// Indices into bottom-up rows, or nowhere when there are none (a check of the stream).
+struct TIndexSink {
+  uint8_t* Rows;
+  size_t Stride;
+  void Put(uint32_t X, uint32_t Y, uint8_t Index) {
+    if (Rows) Rows[Y * Stride + X] = Index;
+  }
+};
+
+} // namespace
+
+void DecodeBmpRle(std::span<const uint8_t> Stream, int BitsPerPixel, const TBmpPalette& Palette,
+                  TImage& Image) {
+  TColourSink Sink{Palette, Image};
+  const TRleResult R = WalkRle(Stream, BitsPerPixel, static_cast<uint32_t>(Image.Width),
+                               static_cast<uint32_t>(Image.Height), Sink);
+  Image.HasAlpha = !R.Complete;
+}
+
+} // namespace Detail
+
+size_t DecodeBmpRleIndices(std::span<const uint8_t> Stream, int BitsPerPixel, uint32_t Width,
+                           uint32_t Height, uint8_t* Rows, size_t Stride) {
+  if (BitsPerPixel != 4 && BitsPerPixel != 8)
+    Detail::Fail(Detail::BmpKind, "RLE with " + std::to_string(BitsPerPixel) + " bits per pixel");
+  Detail::TIndexSink Sink{Rows, Stride};
+  return Detail::WalkRle(Stream, BitsPerPixel, Width, Height, Sink).Consumed;
+}
+
+} // namespace Platform::Codecs

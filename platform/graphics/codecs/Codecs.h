@@ -55,6 +55,13 @@ enum class TImageFormat { Unknown, Bmp, Jpeg, Png };
 // - Only the padding of the last row may be missing; any other shortfall is an error.
 // A 0 x 0 or 0-wide picture reads as an empty image.
 [[nodiscard]] TImage DecodeBmp(std::span<const uint8_t> Data);
+// The run-length pixel data of an RLE8 (BitsPerPixel 8) or RLE4 (4) bitmap, by the rules of
+// DecodeBmp, as palette indices: Rows holds Height bottom-up rows of Stride bytes, one byte
+// a pixel, and pixels the stream skips keep what they held. With Rows nullptr the stream is
+// only checked. Returns how many bytes of Stream the picture took, its end-of-bitmap code
+// included. Raises EInvalidGraphic for what DecodeBmp refuses.
+size_t DecodeBmpRleIndices(std::span<const uint8_t> Stream, int BitsPerPixel, uint32_t Width,
+                           uint32_t Height, uint8_t* Rows, size_t Stride);
 // Bitmap files, file header included, bottom-up BI_RGB with an info header and no
 // resolution; the 8-bit file always carries all 256 palette entries. A buffer that does
 // not match the picture's size raises EInvalidGraphic.
