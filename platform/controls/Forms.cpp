@@ -4,6 +4,8 @@
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ComCtrls.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/Units.h"
@@ -20,7 +22,8 @@ static void RegisterStandardClasses() {
     RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TLabel::StaticClass(),
                      TButton::StaticClass(), TTimer::StaticClass(), TPopupMenu::StaticClass(),
                      TToolBar::StaticClass(), TToolButton::StaticClass(),
-                     TImageList::StaticClass()});
+                     TImageList::StaticClass(), TEdit::StaticClass(), TCheckBox::StaticClass(),
+                     TListBox::StaticClass()});
     return true;
   }();
   (void)done;

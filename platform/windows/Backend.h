@@ -111,6 +111,14 @@ public:
   // A modal message box; returns the button pressed (IDOK, IDCANCEL, ...).
   virtual int32_t MessageBox(HWND Owner, const std::string& Text, const std::string& Caption,
                              UINT Flags) = 0;
+
+  // The clipboard's text (UTF-8). A backend without a desktop to share it with keeps it
+  // for the process.
+  [[nodiscard]] virtual std::string ClipboardText() { return FClipboard; }
+  virtual void SetClipboardText(const std::string& Text) { FClipboard = Text; }
+
+private:
+  std::string FClipboard;
 };
 
 // The backend of the process. SetBackend replaces it (tests make a fresh one each); the

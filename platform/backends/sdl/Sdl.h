@@ -48,6 +48,9 @@ public:
   void SetCursor(TSystemCursor Shape) override;
   int32_t MessageBox(HWND Owner, const std::string& Text, const std::string& Caption,
                      UINT Flags) override;
+  // The desktop's clipboard.
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& Text) override;
 
   // The SDL window showing a top-level window; nullptr until the window is first shown.
   [[nodiscard]] SDL_Window* WindowOf(HWND Window) const;

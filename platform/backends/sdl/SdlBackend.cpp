@@ -382,6 +382,22 @@ void TSdlBackend::SetCursor(TSystemCursor Shape) {
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+// Clipboard ------------------------------------------------------------------------------
+
+std::string TSdlBackend::ClipboardText() {
+  // SDL hands out a copy of its own that we must free, an empty one when there is none.
+  char* t = SDL_GetClipboardText();
+  if (!t) return {};
+  std::string s(t);
+  SDL_free(t);
+  return s;
+}
+
+void TSdlBackend::SetClipboardText(const std::string& Text) {
+  if (SDL_SetClipboardText(Text.c_str()) != 0)
+    throw ESdlError(SdlError("Cannot put text on the clipboard"));
+}
+
 // Choice ---------------------------------------------------------------------------------
 
 bool DisplayAvailable() {

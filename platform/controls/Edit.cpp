@@ -1,0 +1,471 @@
+#include "platform/controls/Edit.h"
+
+#include "platform/classes/TypInfo.h"
+#include "platform/controls/Clipbrd.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/graphics/text/Utf8.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+
+constexpr int32_t BorderWidth = 2; // the sunk frame
+constexpr int32_t TextMargin = 2;  // between the frame and the text
+
+bool IsContinuation(char C) {
+  return (static_cast<uint8_t>(C) & 0xC0) == 0x80;
+}
+
+bool IsWordChar(char C) {
+  const auto u = static_cast<uint8_t>(C);
+  return u >= 0x80 || std::isalnum(u) || C == '_';
+}
+
+// Measures with a context of its own: the field measures outside its paints too.
+class TMeasure {
+public:
+  explicit TMeasure(TFont* Font) : FDC(CreateCompatibleDC(nullptr)) {
+    FOld = SelectObject(FDC, HGDIOBJ(Font->Handle()));
+  }
+  ~TMeasure() {
+    SelectObject(FDC, FOld);
+    DeleteDC(FDC);
+  }
+  TMeasure(const TMeasure&) = delete;
+  TMeasure& operator=(const TMeasure&) = delete;
+  [[nodiscard]] int32_t Width(const std::string& S, int32_t Count) {
+    if (Count <= 0) return 0;
+    TSize size;
+    GetTextExtentPoint32A(FDC, S.data(), Count, size);
+    return size.cx;
+  }
+  [[nodiscard]] int32_t Height() {
+    TEXTMETRICA tm;
+    GetTextMetricsA(FDC, tm);
+    return tm.tmHeight;
+  }
+
+private:
+  HDC FDC;
+  HGDIOBJ FOld;
+};
+
+// Text typed or pasted into one line: up to the first line break, control characters out.
+std::string OneLine(const std::string& S) {
+  std::string out;
+  for (char c : S) {
+    if (c == '\r' || c == '\n') break;
+    if (static_cast<uint8_t>(c) >= 0x20 && c != 0x7F) out += c;
+  }
+  return out;
+}
+
+} // namespace
+
+int32_t NextCharPos(const std::string& Text, int32_t Pos) {
+  const auto n = static_cast<int32_t>(Text.size());
+  if (Pos >= n) return n;
+  ++Pos;
+  while (Pos < n && IsContinuation(Text[static_cast<size_t>(Pos)])) ++Pos;
+  return Pos;
+}
+
+int32_t PrevCharPos(const std::string& Text, int32_t Pos) {
+  if (Pos <= 0) return 0;
+  --Pos;
+  while (Pos > 0 && IsContinuation(Text[static_cast<size_t>(Pos)])) --Pos;
+  return Pos;
+}
+
+// Text fields --------------------------------------------------------------------------
+
+PLATFORM_PUBLISHED_CLASS_IMPL(TEdit, TCustomControl, &NewComponentOf<TEdit>) {
+  P.String("Text", &TEdit::Text, &TEdit::SetText);
+  P.Integer("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
+  P.Boolean("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
+  P.Color("Color", &TEdit::Color, &TEdit::SetColor).Default(clWindow).Stored(&TEdit::IsColorStored);
+  P.Boolean("ParentColor", &TEdit::ParentColor, &TEdit::SetParentColor).Default(false);
+  P.Event("OnChange", &TEdit::OnChange);
+}
+
+TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks};
+  SetBounds(0, 0, 121, 21);
+  SetColor(clWindow);
+  SetCursor(crIBeam);
+}
+
+void TEdit::SetText(const std::string& Value) {
+  if (Value == FText) return;
+  FText = Value;
+  FAnchor = FCaret = 0;
+  FScroll = 0;
+  if (HandleAllocated()) SetWindowText(Handle(), Value);
+  Invalidate();
+  Change();
+}
+
+void TEdit::Change() {
+  if (TNotifyEvent h = OnChange) h(this);
+}
+
+int32_t TEdit::SelStart() const {
+  return std::min(FAnchor, FCaret);
+}
+
+int32_t TEdit::SelLength() const {
+  return std::abs(FCaret - FAnchor);
+}
+
+std::string TEdit::SelText() const {
+  return FText.substr(static_cast<size_t>(SelStart()), static_cast<size_t>(SelLength()));
+}
+
+static int32_t Snap(const std::string& Text, int32_t Pos) {
+  Pos = std::clamp<int32_t>(Pos, 0, static_cast<int32_t>(Text.size()));
+  while (Pos > 0 && Pos < static_cast<int32_t>(Text.size()) &&
+         IsContinuation(Text[static_cast<size_t>(Pos)]))
+    --Pos;
+  return Pos;
+}
+
+void TEdit::SetSelStart(int32_t Value) {
+  FAnchor = FCaret = Snap(FText, Value);
+  ScrollToCaret();
+  Invalidate();
+}
+
+void TEdit::SetSelLength(int32_t Value) {
+  FAnchor = SelStart();
+  FCaret = Snap(FText, FAnchor + std::max(0, Value));
+  ScrollToCaret();
+  Invalidate();
+}
+
+void TEdit::SelectAll() {
+  FAnchor = 0;
+  FCaret = static_cast<int32_t>(FText.size());
+  ScrollToCaret();
+  Invalidate();
+}
+
+void TEdit::Replace(const std::string& Value) {
+  std::string insert = OneLine(Value);
+  const int32_t start = SelStart(), len = SelLength();
+  if (FMaxLength > 0) {
+    const int32_t room = FMaxLength - (static_cast<int32_t>(FText.size()) - len);
+    if (room <= 0)
+      insert.clear();
+    else if (static_cast<int32_t>(insert.size()) > room)
+      insert.resize(static_cast<size_t>(Snap(insert, room)));
+  }
+  if (insert.empty() && len == 0) return;
+  FText.replace(static_cast<size_t>(start), static_cast<size_t>(len), insert);
+  FAnchor = FCaret = start + static_cast<int32_t>(insert.size());
+  if (HandleAllocated()) SetWindowText(Handle(), FText);
+  ScrollToCaret();
+  Invalidate();
+  Change();
+}
+
+void TEdit::SetSelText(const std::string& Value) {
+  Replace(Value);
+}
+
+void TEdit::CopyToClipboard() {
+  if (SelLength() > 0) Clipboard().SetAsText(SelText());
+}
+
+void TEdit::CutToClipboard() {
+  if (FReadOnly || SelLength() == 0) return;
+  CopyToClipboard();
+  Replace("");
+}
+
+void TEdit::PasteFromClipboard() {
+  if (!FReadOnly) Replace(Clipboard().AsText());
+}
+
+TRect TEdit::TextRect() const {
+  const int32_t inset = BorderWidth + TextMargin;
+  return {inset, BorderWidth, std::max(inset, Width() - inset),
+          std::max(0, Height() - BorderWidth)};
+}
+
+int32_t TEdit::TextX(int32_t Pos) {
+  TMeasure m(Font());
+  return TextRect().Left - FScroll + m.Width(FText, Pos);
+}
+
+int32_t TEdit::PositionAt(int32_t X) {
+  TMeasure m(Font());
+  const int32_t x = X - TextRect().Left + FScroll;
+  int32_t best = 0, bestDist = std::abs(x);
+  for (int32_t p = NextCharPos(FText, 0), n = static_cast<int32_t>(FText.size());;
+       p = NextCharPos(FText, p)) {
+    const int32_t d = std::abs(x - m.Width(FText, p));
+    if (d < bestDist) best = p, bestDist = d;
+    if (p >= n) break;
+  }
+  return best;
+}
+
+void TEdit::ScrollToCaret() {
+  const TRect r = TextRect();
+  TMeasure m(Font());
+  const int32_t at = m.Width(FText, FCaret),
+                all = m.Width(FText, static_cast<int32_t>(FText.size()));
+  const int32_t view = std::max(1, r.Width() - 1);
+  if (at - FScroll > view) FScroll = at - view;
+  if (at < FScroll) FScroll = at;
+  // No empty room right of the text while some of it is scrolled away.
+  FScroll = std::max(0, std::min(FScroll, all - view));
+  if (at < FScroll) FScroll = at;
+}
+
+void TEdit::MoveCaret(int32_t Pos, bool Extend) {
+  FCaret = Snap(FText, Pos);
+  if (!Extend) FAnchor = FCaret;
+  ScrollToCaret();
+  Invalidate();
+}
+
+void TEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
+  const auto n = static_cast<int32_t>(FText.size());
+  auto wordLeft = [&](int32_t p) {
+    while (p > 0 && !IsWordChar(FText[static_cast<size_t>(p - 1)])) --p;
+    while (p > 0 && IsWordChar(FText[static_cast<size_t>(p - 1)])) --p;
+    return p;
+  };
+  auto wordRight = [&](int32_t p) {
+    while (p < n && IsWordChar(FText[static_cast<size_t>(p)])) ++p;
+    while (p < n && !IsWordChar(FText[static_cast<size_t>(p)])) ++p;
+    return p;
+  };
+  switch (Key) {
+  case VK_LEFT:
+    if (!shift && SelLength() > 0 && !ctrl)
+      MoveCaret(SelStart(), false);
+    else
+      MoveCaret(ctrl ? wordLeft(FCaret) : PrevCharPos(FText, FCaret), shift);
+    break;
+  case VK_RIGHT:
+    if (!shift && SelLength() > 0 && !ctrl)
+      MoveCaret(SelStart() + SelLength(), false);
+    else
+      MoveCaret(ctrl ? wordRight(FCaret) : NextCharPos(FText, FCaret), shift);
+    break;
+  case VK_HOME:
+    MoveCaret(0, shift);
+    break;
+  case VK_END:
+    MoveCaret(n, shift);
+    break;
+  case VK_BACK:
+    if (FReadOnly) break;
+    if (SelLength() == 0) FAnchor = ctrl ? wordLeft(FCaret) : PrevCharPos(FText, FCaret);
+    Replace("");
+    break;
+  case VK_DELETE:
+    if (FReadOnly) break;
+    if (shift && SelLength() > 0) {
+      CutToClipboard();
+      break;
+    }
+    if (SelLength() == 0) FAnchor = ctrl ? wordRight(FCaret) : NextCharPos(FText, FCaret);
+    Replace("");
+    break;
+  case VK_INSERT:
+    if (ctrl)
+      CopyToClipboard();
+    else if (shift)
+      PasteFromClipboard();
+    break;
+  case 'A':
+    if (ctrl) SelectAll();
+    break;
+  case 'C':
+    if (ctrl) CopyToClipboard();
+    break;
+  case 'X':
+    if (ctrl) CutToClipboard();
+    break;
+  case 'V':
+    if (ctrl) PasteFromClipboard();
+    break;
+  default:
+    break;
+  }
+}
+
+void TEdit::WMChar(TMessage& M) {
+  const auto code = static_cast<uint32_t>(M.WParam);
+  if (code < 0x80) {
+    char c = static_cast<char>(code);
+    std::weak_ptr<int> alive = FAlive;
+    KeyPress(c);
+    if (alive.expired() || c == 0) return;
+  }
+  // Control characters (Backspace, Return, Ctrl+letters) are keys, handled as such.
+  if (code < 0x20 || code == 0x7F || FReadOnly ||
+      KeyboardShiftState().Contains(ssCtrl) && !KeyboardShiftState().Contains(ssAlt))
+    return;
+  Replace(Text::EncodeUtf8(std::u32string(1, static_cast<char32_t>(code))));
+}
+
+void TEdit::WMLButtonDown(TMessage& M) {
+  if (!Focused()) SetFocus();
+  const TPoint p = LParamToPoint(M.LParam);
+  MoveCaret(PositionAt(p.X), KeysToShiftState(M.WParam).Contains(ssShift));
+  TCustomControl::WMLButtonDown(M);
+}
+
+void TEdit::WMLButtonDblClk(TMessage& M) {
+  const TPoint p = LParamToPoint(M.LParam);
+  const int32_t at = PositionAt(p.X), n = static_cast<int32_t>(FText.size());
+  int32_t a = at, b = at;
+  while (a > 0 && IsWordChar(FText[static_cast<size_t>(a - 1)])) --a;
+  while (b < n && IsWordChar(FText[static_cast<size_t>(b)])) ++b;
+  FAnchor = a;
+  FCaret = b;
+  ScrollToCaret();
+  Invalidate();
+  TCustomControl::WMLButtonDblClk(M);
+}
+
+void TEdit::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (FControlState.Contains(csLButtonDown) && MouseCapture()) {
+    const int32_t p = PositionAt(X);
+    if (p != FCaret) MoveCaret(p, true);
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TEdit::WMSetFocus(TMessage& M) {
+  Invalidate();
+  TCustomControl::WMSetFocus(M);
+}
+
+void TEdit::WMKillFocus(TMessage& M) {
+  Invalidate();
+  TCustomControl::WMKillFocus(M);
+}
+
+void TEdit::CMFontChanged(TMessage& M) {
+  TCustomControl::CMFontChanged(M);
+  ScrollToCaret();
+}
+
+void TEdit::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(c, r, cl3DDkShadow, cl3DLight, 1);
+  c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
+  c->FillRect(r);
+  const TRect tr = TextRect();
+  TMeasure m(Font());
+  const int32_t th = m.Height();
+  const int32_t y = tr.Top + (tr.Height() - th) / 2;
+  HDC dc = c->Handle();
+  TDCSaver save(dc);
+  IntersectClipRect(dc, tr.Left, tr.Top, tr.Right, tr.Bottom);
+  c->SetFont(Font());
+  if (!Enabled()) c->Font()->SetColor(clGrayText);
+  c->Brush()->SetStyle(bsClear);
+  const int32_t x0 = tr.Left - FScroll;
+  c->TextOut(x0, y, FText);
+  const bool focused = Focused();
+  if (focused && SelLength() > 0) {
+    const int32_t a = x0 + m.Width(FText, SelStart());
+    const int32_t b = x0 + m.Width(FText, SelStart() + SelLength());
+    TDCSaver inner(dc);
+    IntersectClipRect(dc, a, y, b, y + th);
+    c->Brush()->SetColor(clHighlight);
+    c->FillRect({a, y, b, y + th});
+    c->Font()->SetColor(clHighlightText);
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(x0, y, FText);
+  }
+  if (focused) {
+    const int32_t x = x0 + m.Width(FText, FCaret);
+    c->Brush()->SetColor(clWindowText);
+    c->FillRect({x, y, x + 1, y + th});
+  }
+}
+
+// Check boxes ---------------------------------------------------------------------------
+
+PLATFORM_PUBLISHED_CLASS_IMPL(TCheckBox, TCustomControl, &NewComponentOf<TCheckBox>) {
+  P.Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
+}
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks};
+  SetBounds(0, 0, 97, 17);
+}
+
+void TCheckBox::SetChecked(bool Value) {
+  if (FChecked == Value) return;
+  FChecked = Value;
+  Invalidate();
+}
+
+void TCheckBox::Click() {
+  SetChecked(!FChecked);
+  TCustomControl::Click();
+}
+
+void TCheckBox::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == VK_SPACE) Click();
+}
+
+void TCheckBox::WMLButtonDown(TMessage& M) {
+  if (!Focused()) SetFocus();
+  TCustomControl::WMLButtonDown(M);
+}
+
+void TCheckBox::CMTextChanged(TMessage& M) {
+  TCustomControl::CMTextChanged(M);
+  Invalidate();
+}
+
+void TCheckBox::Paint() {
+  TCanvas* c = Canvas();
+  const TRect all = ClientRect();
+  c->Brush()->SetColor(Color());
+  c->FillRect(all);
+  const int32_t size = 13, top = (all.Height() - size) / 2;
+  TRect box = Bounds(0, top, size, size);
+  Frame3D(c, box, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(c, box, cl3DDkShadow, cl3DLight, 1);
+  c->Brush()->SetColor(Enabled() ? clWindow : clBtnFace);
+  c->FillRect(box);
+  if (FChecked) {
+    // A tick of three-pixel strokes: down from the left, then up to the right.
+    c->Brush()->SetColor(Enabled() ? clWindowText : clGrayText);
+    for (int32_t i = 0; i < 7; ++i) {
+      const int32_t x = box.Left + 1 + i;
+      const int32_t y = i < 3 ? box.Top + 3 + i : box.Top + 5 - (i - 2);
+      c->FillRect({x, y, x + 1, y + 3});
+    }
+  }
+  if (FText.empty()) return;
+  c->SetFont(Font());
+  if (!Enabled()) c->Font()->SetColor(clGrayText);
+  c->Brush()->SetStyle(bsClear);
+  TRect t{size + 4, 0, all.Right, all.Bottom};
+  DrawText(c->Handle(), FText.c_str(), -1, t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  if (Focused()) {
+    c->Brush()->SetColor(clGray);
+    c->FillRect({t.Left, all.Bottom - 1, t.Right, all.Bottom});
+  }
+}
+
+} // namespace Platform

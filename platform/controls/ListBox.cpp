@@ -1,0 +1,398 @@
+#include "platform/controls/ListBox.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/controls/ExtCtrls.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+constexpr int32_t BorderWidth = 2;
+constexpr int32_t WheelLines = 3;
+} // namespace
+
+PLATFORM_PUBLISHED_CLASS_IMPL(TListBox, TCustomControl, &NewComponentOf<TListBox>) {
+  P.Integer("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight)
+      .Default(0)
+      .Stored([](TListBox& L) { return L.FItemHeight != 0; });
+  P.Enum("Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
+  P.Color("Color", &TListBox::Color, &TListBox::SetColor)
+      .Default(clWindow)
+      .Stored(&TListBox::IsColorStored);
+  P.Boolean("ParentColor", &TListBox::ParentColor, &TListBox::SetParentColor).Default(false);
+}
+
+TListBox::TListBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  // OnClick follows the selection, not the release of the button.
+  FControlStyle = {csCaptureMouse, csOpaque, csDoubleClicks};
+  SetBounds(0, 0, 121, 97);
+  SetColor(clWindow);
+}
+
+const std::string& TListBox::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EInvalidOperation("List index out of bounds (" + std::to_string(Index) + ")");
+  return FItems[static_cast<size_t>(Index)].first;
+}
+
+intptr_t TListBox::Data(int Index) const {
+  (void)Items(Index);
+  return FItems[static_cast<size_t>(Index)].second;
+}
+
+int TListBox::AddItem(const std::string& Text, intptr_t Data) {
+  FItems.push_back({Text, Data});
+  Invalidate();
+  return Count() - 1;
+}
+
+void TListBox::SetItems(const std::vector<std::string>& Items) {
+  FItems.clear();
+  for (const auto& s : Items) FItems.push_back({s, 0});
+  FItemIndex = -1;
+  FTopIndex = 0;
+  Invalidate();
+}
+
+void TListBox::Clear() {
+  SetItems({});
+}
+
+int TListBox::IndexOf(const std::string& Text) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[static_cast<size_t>(i)].first == Text) return i;
+  return -1;
+}
+
+void TListBox::SetItemIndex(int Value) {
+  if (Value < 0 || Value >= Count()) Value = -1;
+  if (Value == FItemIndex) return;
+  FItemIndex = Value;
+  MakeVisible(Value);
+  Invalidate();
+}
+
+void TListBox::SetTopIndex(int Value) {
+  Value = std::clamp(Value, 0, std::max(0, Count() - VisibleRows()));
+  if (Value == FTopIndex) return;
+  FTopIndex = Value;
+  Invalidate();
+}
+
+int32_t TListBox::ItemHeight() const {
+  if (FItemHeight > 0) return FItemHeight;
+  // The font's cell and a pixel above and below it.
+  const int32_t h = Font()->Height();
+  return (h < 0 ? -h : h) * 4 / 3 + 4;
+}
+
+void TListBox::SetItemHeight(int32_t Value) {
+  FItemHeight = std::max(0, Value);
+  SetTopIndex(FTopIndex);
+  Invalidate();
+}
+
+void TListBox::SetStyle(TListBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  Invalidate();
+}
+
+TRect TListBox::InnerRect() const {
+  TRect r{BorderWidth, BorderWidth, std::max(BorderWidth, Width() - BorderWidth),
+          std::max(BorderWidth, Height() - BorderWidth)};
+  return r;
+}
+
+int TListBox::VisibleRows() const {
+  return std::max(1, InnerRect().Height() / std::max(1, ItemHeight()));
+}
+
+TRect TListBox::BarRect() const {
+  const TRect in = InnerRect();
+  return {std::max(in.Left, in.Right - ScrollBarWidth), in.Top, in.Right, in.Bottom};
+}
+
+TRect TListBox::ItemRect(int Index) const {
+  TRect in = InnerRect();
+  if (ScrollBarShown()) in.Right = BarRect().Left;
+  const int32_t top = in.Top + (Index - FTopIndex) * ItemHeight();
+  return {in.Left, top, in.Right, top + ItemHeight()};
+}
+
+int TListBox::ItemAtPos(TPoint Pos) const {
+  TRect in = InnerRect();
+  if (ScrollBarShown()) in.Right = BarRect().Left;
+  if (!in.Contains(Pos)) return -1;
+  const int i = FTopIndex + (Pos.Y - in.Top) / std::max(1, ItemHeight());
+  return i < Count() ? i : -1;
+}
+
+TRect TListBox::ThumbRect() const {
+  const TRect bar = BarRect();
+  const int32_t track = std::max(0, bar.Height() - 2 * ScrollBarWidth);
+  const int rows = VisibleRows(), n = std::max(1, Count());
+  const int32_t len = std::clamp<int32_t>(track * rows / n, std::min(8, track), track);
+  const int range = std::max(1, Count() - rows);
+  const int32_t top = bar.Top + ScrollBarWidth + (track - len) * FTopIndex / range;
+  return {bar.Left, top, bar.Right, top + len};
+}
+
+TListBox::TBarPart TListBox::BarPartAt(TPoint P) const {
+  if (!ScrollBarShown()) return TBarPart::bpNone;
+  const TRect bar = BarRect();
+  if (!bar.Contains(P)) return TBarPart::bpNone;
+  if (P.Y < bar.Top + ScrollBarWidth) return TBarPart::bpUp;
+  if (P.Y >= bar.Bottom - ScrollBarWidth) return TBarPart::bpDown;
+  const TRect t = ThumbRect();
+  if (P.Y < t.Top) return TBarPart::bpPageUp;
+  if (P.Y >= t.Bottom) return TBarPart::bpPageDown;
+  return TBarPart::bpThumb;
+}
+
+void TListBox::MakeVisible(int Index) {
+  if (Index < 0) return;
+  if (Index < FTopIndex)
+    SetTopIndex(Index);
+  else if (Index >= FTopIndex + VisibleRows())
+    SetTopIndex(Index - VisibleRows() + 1);
+}
+
+void TListBox::UserSelect(int Index) {
+  if (Count() == 0) return;
+  Index = std::clamp(Index, 0, Count() - 1);
+  MakeVisible(Index);
+  if (Index == FItemIndex) return;
+  FItemIndex = Index;
+  Invalidate();
+  Click();
+}
+
+void TListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  const int rows = VisibleRows();
+  const int at = FItemIndex;
+  switch (Key) {
+  case VK_UP:
+    UserSelect(at < 0 ? 0 : at - 1);
+    break;
+  case VK_DOWN:
+    UserSelect(at + 1);
+    break;
+  case VK_PRIOR:
+    UserSelect(at < 0 ? 0 : at - (rows - 1));
+    break;
+  case VK_NEXT:
+    UserSelect(at + (rows - 1));
+    break;
+  case VK_HOME:
+    UserSelect(0);
+    break;
+  case VK_END:
+    UserSelect(Count() - 1);
+    break;
+  default:
+    break;
+  }
+}
+
+void TListBox::WMChar(TMessage& M) {
+  TCustomControl::WMChar(M);
+  const auto code = static_cast<uint32_t>(M.WParam);
+  if (code <= 0x20 || code >= 0x80 || Count() == 0) return;
+  const char want = static_cast<char>(std::tolower(static_cast<int>(code)));
+  for (int k = 1; k <= Count(); ++k) {
+    const int i = (std::max(FItemIndex, 0) + k) % Count();
+    const std::string& s = FItems[static_cast<size_t>(i)].first;
+    if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == want) {
+      UserSelect(i);
+      return;
+    }
+  }
+}
+
+void TListBox::Dispatch(TMessage& M) {
+  if (M.Msg == WM_MOUSEWHEEL) {
+    const auto delta = static_cast<int16_t>((M.WParam >> 16) & 0xFFFF);
+    SetTopIndex(FTopIndex - delta * WheelLines / 120);
+    return;
+  }
+  TCustomControl::Dispatch(M);
+}
+
+void TListBox::WMLButtonDown(TMessage& M) {
+  if (!Focused() && Enabled()) SetFocus();
+  const TPoint p = LParamToPoint(M.LParam);
+  FBarPress = BarPartAt(p);
+  switch (FBarPress) {
+  case TBarPart::bpUp:
+    SetTopIndex(FTopIndex - 1);
+    break;
+  case TBarPart::bpDown:
+    SetTopIndex(FTopIndex + 1);
+    break;
+  case TBarPart::bpPageUp:
+    SetTopIndex(FTopIndex - (VisibleRows() - 1));
+    break;
+  case TBarPart::bpPageDown:
+    SetTopIndex(FTopIndex + (VisibleRows() - 1));
+    break;
+  case TBarPart::bpThumb:
+    FThumbGrab = p.Y - ThumbRect().Top;
+    break;
+  case TBarPart::bpNone: {
+    const int i = ItemAtPos(p);
+    FSelecting = true;
+    std::weak_ptr<int> alive = FAlive;
+    if (i >= 0) UserSelect(i);
+    if (alive.expired()) return;
+    break;
+  }
+  }
+  TCustomControl::WMLButtonDown(M);
+}
+
+void TListBox::WMLButtonDblClk(TMessage& M) {
+  const TPoint p = LParamToPoint(M.LParam);
+  if (BarPartAt(p) != TBarPart::bpNone || ItemAtPos(p) < 0) {
+    WMLButtonDown(M);
+    return;
+  }
+  UserSelect(ItemAtPos(p));
+  TCustomControl::WMLButtonDblClk(M);
+}
+
+void TListBox::WMLButtonUp(TMessage& M) {
+  FBarPress = TBarPart::bpNone;
+  FSelecting = false;
+  TCustomControl::WMLButtonUp(M);
+}
+
+void TListBox::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (FControlState.Contains(csLButtonDown)) {
+    if (FBarPress == TBarPart::bpThumb) {
+      const TRect bar = BarRect();
+      const int32_t track = bar.Height() - 2 * ScrollBarWidth;
+      const int32_t len = ThumbRect().Height();
+      const int range = std::max(0, Count() - VisibleRows());
+      const int32_t free = std::max(1, track - len);
+      const int32_t y = Y - FThumbGrab - (bar.Top + ScrollBarWidth);
+      SetTopIndex((y * range + free / 2) / free);
+    } else if (FSelecting) {
+      // Dragging past the ends scrolls one item at a time.
+      const TRect in = InnerRect();
+      const int rows = VisibleRows();
+      int i = Y < in.Top                          ? FTopIndex - 1
+              : Y >= in.Top + rows * ItemHeight() ? FTopIndex + rows
+                                                  : ItemAtPos({in.Left, Y});
+      if (i >= 0 || Y < in.Top) UserSelect(std::max(0, i));
+    }
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TListBox::WMSetFocus(TMessage& M) {
+  Invalidate();
+  TCustomControl::WMSetFocus(M);
+}
+
+void TListBox::WMKillFocus(TMessage& M) {
+  Invalidate();
+  TCustomControl::WMKillFocus(M);
+}
+
+void TListBox::WMWindowPosChanged(TMessage& M) {
+  TCustomControl::WMWindowPosChanged(M);
+  SetTopIndex(FTopIndex);
+}
+
+static void Arrow(TCanvas* C, const TRect& R, bool Up, TColor Colour) {
+  C->Brush()->SetColor(Colour);
+  const int32_t cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t y = Up ? cy - 2 + i : cy + 1 - i;
+    C->FillRect({cx - i, y, cx + i + 1, y + 1});
+  }
+}
+
+void TListBox::PaintScrollBar(TCanvas* C) {
+  const TRect bar = BarRect();
+  C->Brush()->SetColor(cl3DLight);
+  C->FillRect(bar);
+  auto button = [&](TRect r, bool pressed) {
+    if (pressed) {
+      Frame3D(C, r, clBtnShadow, clBtnShadow, 1);
+    } else {
+      Frame3D(C, r, cl3DLight, cl3DDkShadow, 1);
+      Frame3D(C, r, clBtnHighlight, clBtnShadow, 1);
+    }
+    C->Brush()->SetColor(clBtnFace);
+    C->FillRect(r);
+  };
+  const TRect up{bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarWidth};
+  const TRect down{bar.Left, bar.Bottom - ScrollBarWidth, bar.Right, bar.Bottom};
+  const bool held = FControlState.Contains(csLButtonDown);
+  button(up, held && FBarPress == TBarPart::bpUp);
+  button(down, held && FBarPress == TBarPart::bpDown);
+  const TColor arrow = Enabled() ? clBtnText : clGrayText;
+  Arrow(C, up, true, arrow);
+  Arrow(C, down, false, arrow);
+  button(ThumbRect(), false);
+}
+
+void TListBox::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(c, r, cl3DDkShadow, cl3DLight, 1);
+  c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
+  c->FillRect(r);
+  const bool focused = Focused();
+  HDC dc = c->Handle();
+  {
+    TDCSaver save(dc);
+    TRect list = InnerRect();
+    if (ScrollBarShown()) list.Right = BarRect().Left;
+    IntersectClipRect(dc, list.Left, list.Top, list.Right, list.Bottom);
+    const int last = std::min(Count(), FTopIndex + VisibleRows() + 1);
+    for (int i = FTopIndex; i < last; ++i) {
+      const TRect ir = ItemRect(i);
+      TOwnerDrawState state;
+      const bool selected = i == FItemIndex;
+      if (selected) state.Include(odSelected);
+      if (selected && focused) state.Include(odFocused);
+      if (!Enabled()) state.Include(odDisabled);
+      c->SetFont(Font());
+      // The selection is shown in full while the box has the focus, as a frame otherwise.
+      if (selected && focused) {
+        c->Brush()->SetColor(clHighlight);
+        c->FillRect(ir);
+        c->Font()->SetColor(clHighlightText);
+      } else if (!Enabled()) {
+        c->Font()->SetColor(clGrayText);
+      }
+      if (selected && !focused) {
+        c->Brush()->SetColor(clBtnShadow);
+        TRect f = ir;
+        c->FillRect({f.Left, f.Top, f.Right, f.Top + 1});
+        c->FillRect({f.Left, f.Bottom - 1, f.Right, f.Bottom});
+        c->FillRect({f.Left, f.Top, f.Left + 1, f.Bottom});
+        c->FillRect({f.Right - 1, f.Top, f.Right, f.Bottom});
+      }
+      c->Brush()->SetStyle(bsClear);
+      if (FStyle == lbOwnerDrawFixed && OnDrawItem) {
+        TDrawItemEvent h = OnDrawItem;
+        h(this, i, ir, state);
+        continue;
+      }
+      TRect t{ir.Left + 2, ir.Top, ir.Right - 2, ir.Bottom};
+      DrawText(dc, FItems[static_cast<size_t>(i)].first.c_str(), -1, t,
+               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    }
+  }
+  if (ScrollBarShown()) PaintScrollBar(c);
+}
+
+} // namespace Platform
