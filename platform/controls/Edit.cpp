@@ -312,8 +312,9 @@ void TEdit::WMChar(TMessage& M) {
     if (alive.expired() || c == 0) return;
   }
   // Control characters (Backspace, Return, Ctrl+letters) are keys, handled as such.
+  const TShiftState shift = KeyboardShiftState();
   if (code < 0x20 || code == 0x7F || FReadOnly ||
-      KeyboardShiftState().Contains(ssCtrl) && !KeyboardShiftState().Contains(ssAlt))
+      (shift.Contains(ssCtrl) && !shift.Contains(ssAlt)))
     return;
   Replace(Text::EncodeUtf8(std::u32string(1, static_cast<char32_t>(code))));
 }
