@@ -18,12 +18,27 @@ bool IsValidIdent(const std::string& Ident) {
   });
 }
 
-static bool SameText(const std::string& A, const std::string& B) {
+namespace {
+
+// Names are identifiers, so ASCII folding is all there is; the C library's tolower asks
+// the locale for every character, which showed as most of a large form's reading time.
+char FoldAscii(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+std::string FoldedName(const std::string& S) {
+  std::string key(S);
+  for (char& c : key) c = FoldAscii(c);
+  return key;
+}
+
+bool SameText(const std::string& A, const std::string& B) {
   return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
+           return FoldAscii(a) == FoldAscii(b);
          });
 }
+
+} // namespace
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
@@ -44,10 +59,13 @@ TComponent::~TComponent() {
     Remove(c);
     delete c;
   }
+  FNameIndex.clear();
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-void TComponent::Destroying() { FComponentState.Include(csDestroying); }
+void TComponent::Destroying() {
+  FComponentState.Include(csDestroying);
+}
 
 int TComponent::ComponentIndex() const {
   if (!FOwner) return -1;
@@ -57,10 +75,19 @@ int TComponent::ComponentIndex() const {
 }
 
 TComponent* TComponent::FindComponent(const std::string& AName) const {
-  if (AName.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameText(c->FName, AName)) return c;
-  return nullptr;
+  if (AName.empty() || FNameIndex.empty()) return nullptr;
+  auto it = FNameIndex.find(FoldedName(AName));
+  return it == FNameIndex.end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* AComponent) {
+  if (!AComponent->FName.empty()) FNameIndex.emplace(FoldedName(AComponent->FName), AComponent);
+}
+
+void TComponent::UnindexName(TComponent* AComponent) {
+  if (AComponent->FName.empty()) return;
+  auto it = FNameIndex.find(FoldedName(AComponent->FName));
+  if (it != FNameIndex.end() && it->second == AComponent) FNameIndex.erase(it);
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
@@ -77,7 +104,9 @@ void TComponent::SetName(const std::string& NewName) {
     FOwner->ValidateRename(this, FName, NewName);
   else
     ValidateRename(nullptr, FName, NewName);
+  if (FOwner) FOwner->UnindexName(this);
   FName = NewName;
+  if (FOwner) FOwner->IndexName(this);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -90,27 +119,63 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
+  if (InState(csDestroying)) {
+    // Everything this owns goes now: telling each departing component of the others
+    // would cost the square of their count for nothing.
+    if (AComponent && AComponent->FOwner == this) {
+      Forget(AComponent);
+      Remove(AComponent);
+    }
+    return;
+  }
   Notification(AComponent, opRemove);
-  // A form's published field must not keep a component the form no longer owns.
+  Forget(AComponent);
+  Remove(AComponent);
+}
+
+void TComponent::RemoveComponents(const std::unordered_set<TComponent*>& Set) {
+  std::vector<TComponent*> gone;
+  std::erase_if(FComponents, [&](TComponent* c) {
+    if (!Set.count(c)) return false;
+    gone.push_back(c);
+    return true;
+  });
+  for (TComponent* c : gone) {
+    UnindexName(c);
+    c->FOwner = nullptr;
+  }
+  for (TComponent* c : gone) {
+    Notification(c, opRemove);
+    Forget(c);
+  }
+}
+
+// A form's published field must not keep a component the form no longer owns.
+void TComponent::Forget(TComponent* AComponent) {
   if (!AComponent->FName.empty())
     if (const TFieldInfo* f = GetPropTable(*this).FindField(AComponent->FName))
       if (f->Get(*this) == AComponent) f->Set(*this, nullptr);
-  Remove(AComponent);
 }
 
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  IndexName(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent),
-                    FComponents.end());
+  // From the end: components are mostly freed in the reverse order of their making.
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+  if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+  UnindexName(AComponent);
   AComponent->FOwner = nullptr;
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // A form being read tells its components of no insertion; they see the whole form in
+  // Loaded. Told one by one, a form of n components would make n^2 calls.
+  if (Operation == opInsert && InState(csReading)) return;
   for (int i = ComponentCount() - 1; i >= 0; --i) {
     if (i >= ComponentCount()) continue;
     FComponents[i]->Notification(AComponent, Operation);
@@ -134,7 +199,9 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   drop(AComponent->FFreeNotifies, this);
 }
 
-void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Loaded() {
+  FComponentState.Exclude(csLoading);
+}
 
 void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   // A copy, so that a callback that adds or removes components does not upset the walk.
@@ -149,11 +216,21 @@ void TComponent::SetState(TComponentStateItem S, bool On) {
     FComponentState.Exclude(S);
 }
 
-void TComponent::SetLoading(bool Value) { SetState(csLoading, Value); }
-void TComponent::SetReading(bool Value) { SetState(csReading, Value); }
-void TComponent::SetWriting(bool Value) { SetState(csWriting, Value); }
-void TComponent::SetAncestor(bool Value) { SetState(csAncestor, Value); }
-void TComponent::SetInline(bool Value) { SetState(csInline, Value); }
+void TComponent::SetLoading(bool Value) {
+  SetState(csLoading, Value);
+}
+void TComponent::SetReading(bool Value) {
+  SetState(csReading, Value);
+}
+void TComponent::SetWriting(bool Value) {
+  SetState(csWriting, Value);
+}
+void TComponent::SetAncestor(bool Value) {
+  SetState(csAncestor, Value);
+}
+void TComponent::SetInline(bool Value) {
+  SetState(csInline, Value);
+}
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
   SetState(csDesigning, Value);

@@ -1,12 +1,19 @@
 #pragma once
 // Components: named objects in an ownership tree. An owner deletes the components it
 // owns when it is destroyed, last-inserted first.
+//
+// Forms may own a million components, so the common operations cost no more than a
+// constant each, whatever the count: FindComponent looks a name up in an index, and a
+// component that leaves is found from the end of its owner's list, where the most
+// recently inserted (and so the first freed) ones are.
 
 #include "platform/classes/Object.h"
 #include "platform/classes/SysUtils.h"
 
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Platform {
@@ -48,8 +55,19 @@ public:
   [[nodiscard]] int ComponentIndex() const;
   [[nodiscard]] TComponent* FindComponent(const std::string& AName) const;
 
+  // The owner itself hears of every insertion and removal (Notification). The components
+  // it owns hear of removals, so that they forget references to the one that goes; they
+  // hear of insertions too, except while the owner is being read from a form file, when
+  // they are told nothing until Loaded. While the owner is being destroyed its components
+  // leave without a word to each other: they all go, and a reference that must be dropped
+  // earlier is one to follow with FreeNotification.
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
+  // Removes all of Set that this component owns in one pass, then tells this component and
+  // those it still owns of each removal, the way RemoveComponent does one at a time: the
+  // departing components are not told of each other. The form reader takes back what a
+  // failed read made this way, which costs the count removed times the count that stays.
+  void RemoveComponents(const std::unordered_set<TComponent*>& Set);
 
   [[nodiscard]] TComponentState ComponentState() const { return FComponentState; }
   [[nodiscard]] bool InState(TComponentStateItem S) const { return FComponentState.Contains(S); }
@@ -100,10 +118,15 @@ protected:
 private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  void Forget(TComponent* AComponent);
+  void IndexName(TComponent* AComponent);
+  void UnindexName(TComponent* AComponent);
 
   TComponent* FOwner = nullptr;
   std::string FName;
   std::vector<TComponent*> FComponents;
+  // The named ones among FComponents by their lower-case names.
+  std::unordered_map<std::string, TComponent*> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
 };

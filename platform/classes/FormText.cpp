@@ -24,11 +24,12 @@ struct TToken {
   TFormPos Pos;
 };
 
+// ASCII only, as identifiers are; the C library's classes would ask the locale each time.
 bool IsIdentStart(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 bool IsIdentChar(char c) {
-  return IsIdentStart(c) || std::isdigit(static_cast<unsigned char>(c));
+  return IsIdentStart(c) || (c >= '0' && c <= '9');
 }
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -67,7 +68,9 @@ public:
     char c = FText[FPos];
     if (IsIdentStart(c)) {
       t.Kind = TTok::tIdent;
-      while (FPos < FText.size() && IsIdentChar(FText[FPos])) t.Text += Take();
+      const size_t start = FPos;
+      while (FPos < FText.size() && IsIdentChar(FText[FPos])) ++FPos;
+      t.Text.assign(FText.substr(start, FPos - start));
     } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '$' ||
                ((c == '-' || c == '+') && FPos + 1 < FText.size() &&
                 (std::isdigit(static_cast<unsigned char>(FText[FPos + 1])) ||

@@ -17,7 +17,8 @@ namespace {
 }
 
 std::string Lower(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : S)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return S;
 }
 
@@ -104,6 +105,13 @@ struct TReader::TLoad {
     std::any Handler;
     TComponent* Ref = nullptr;
     bool Applied = false;
+    // The sub-object properties from the component to the object that has the property
+    // (Font for Font.Height), and the prefix of that object's paths ("Font.").
+    std::vector<const TPropInfo*> Route;
+    std::string ObjectPrefix;
+    // Where the value comes in published order: the index of each property along the
+    // path; a defined property counts after all its object's published ones.
+    std::vector<uint32_t> Order;
   };
   struct TNode {
     const TFormObject* Form = nullptr;
@@ -198,22 +206,12 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   FAncestor = nullptr;
   if (Root) L.OldRootName = Root->Name();
 
-  // Walks the properties a persistent object offers, published order first, then its
-  // DefineProperties; in collecting mode it lists them, otherwise it applies the values.
-  std::function<void(TPersistent*, const std::string&, int)> walk;
-  auto onPublished = [&](TPersistent* Obj, const TPropInfo& P, const std::string& Path) {
-    if (L.Collecting) {
-      L.Entries->push_back({Lower(Path), &P, false});
-      return;
-    }
-    auto it = L.Current->ByKey.find(Lower(Path));
-    if (it == L.Current->ByKey.end()) return;
-    TLoad::TPrepared& v = L.Current->Values[it->second];
-    if (v.Applied || v.Prop != &P) return;
+  auto apply = [&](TPersistent* Obj, const TPropInfo& P, size_t Index) {
+    TLoad::TPrepared& v = L.Current->Values[Index];
     v.Applied = true;
     switch (P.Kind) {
     case tkString:
-      P.SetStr(*Obj, L.Current->Form->Properties[it->second].Value.Text);
+      P.SetStr(*Obj, L.Current->Form->Properties[Index].Value.Text);
       break;
     case tkMethod:
       P.SetHandler(*Obj, v.Handler);
@@ -228,22 +226,75 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
       break;
     }
   };
-  walk = [&](TPersistent* Obj, const std::string& Prefix, int Depth) {
-    for (const TPropInfo& p : GetPropTable(*Obj).Props) {
-      const std::string path = Prefix + p.Name;
-      if (p.Kind != tkClass) {
-        onPublished(Obj, p, path);
-        continue;
+
+  // The property a path of the file names on a component, found by following the path
+  // through the published tables: the published property of that name, or else one the
+  // object defines (DefineProperties). Costs the path's length, not the class's count of
+  // properties, which matters in forms of many components. Returns nullptr when the path
+  // names nothing; a defined property comes back as its entry with Prop unset.
+  auto resolve = [&](TComponent* C, const std::string& Path, TLoad::TPrepared& Out,
+                     TLoad::TEntry& Defined) -> bool {
+    std::vector<std::string> parts = SplitPath(Path);
+    TPersistent* obj = C;
+    std::string prefix;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const TPropTable& t = GetPropTable(*obj);
+      const TPropInfo* p = t.FindProp(parts[i]);
+      const auto index = static_cast<uint32_t>(p ? p - t.Props.data() : 0);
+      if (p && i + 1 == parts.size()) {
+        Out.Prop = p;
+        Out.Order.push_back(index);
+        Out.ObjectPrefix = prefix;
+        return true;
       }
-      // Listed so that a value given to the object itself is refused by name.
-      if (L.Collecting) L.Entries->push_back({Lower(path), &p, false});
-      TPersistent* sub = p.GetObject(*Obj);
-      if (sub && Depth < MaxFormDepth) walk(sub, path + ".", Depth + 1);
+      if (p && p->Kind == tkClass && i < static_cast<size_t>(MaxFormDepth))
+        if (TPersistent* sub = p->GetObject(*obj)) {
+          Out.Route.push_back(p);
+          Out.Order.push_back(index);
+          prefix += p->Name + ".";
+          obj = sub;
+          continue;
+        }
+      // Not a published path from here on: perhaps a property this object defines.
+      std::vector<TLoad::TEntry> entries;
+      L.Collecting = true;
+      L.Entries = &entries;
+      std::string saved = L.Prefix;
+      L.Prefix = prefix;
+      try {
+        obj->DefineProperties(this);
+      } catch (...) {
+        L.Collecting = false;
+        L.Entries = nullptr;
+        L.Prefix = saved;
+        throw;
+      }
+      L.Collecting = false;
+      L.Entries = nullptr;
+      L.Prefix = saved;
+      const std::string key = Lower(Path);
+      for (const TLoad::TEntry& e : entries)
+        if (e.Key == key) {
+          Defined = e;
+          Out.Order.push_back(static_cast<uint32_t>(t.Props.size()));
+          Out.ObjectPrefix = prefix;
+          return true;
+        }
+      return false;
     }
-    std::string saved = L.Prefix;
-    L.Prefix = Prefix;
-    Obj->DefineProperties(this);
-    L.Prefix = saved;
+    return false;
+  };
+
+  // The object a prepared value is for, reached again now, since writers applied before it
+  // may have replaced a sub-object; nullptr when it is gone.
+  auto reach = [&](TComponent* C, const TLoad::TPrepared& V) -> TPersistent* {
+    TPersistent* obj = C;
+    for (const TPropInfo* p : V.Route) {
+      if (!obj->InheritsFrom(p->Declarer)) return nullptr;
+      obj = p->GetObject(*obj);
+      if (!obj) return nullptr;
+    }
+    return obj;
   };
 
   try {
@@ -323,15 +374,6 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
 
     // Stage 2: check every value against the property it is meant for.
     for (TLoad::TNode& node : L.Nodes) {
-      std::vector<TLoad::TEntry> entries;
-      L.Collecting = true;
-      L.Entries = &entries;
-      walk(node.Component, "", 0);
-      L.Collecting = false;
-      L.Entries = nullptr;
-      std::unordered_map<std::string, const TLoad::TEntry*> offered;
-      for (const TLoad::TEntry& e : entries) offered.emplace(e.Key, &e);
-
       const auto& props = node.Form->Properties;
       node.Values.resize(props.size());
       for (size_t i = 0; i < props.size(); ++i) {
@@ -340,17 +382,16 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         std::string key = Lower(fp.Path);
         if (!node.ByKey.emplace(key, i).second)
           Fail("Property " + fp.Path + " is given twice", fp.Pos);
-        auto it = offered.find(key);
-        if (it == offered.end()) Fail("Property " + fp.Path + " does not exist", fp.Pos);
-        const TLoad::TEntry& e = *it->second;
         TLoad::TPrepared& out = node.Values[i];
-        if (!e.Prop) {
+        TLoad::TEntry e;
+        if (!resolve(node.Component, fp.Path, out, e))
+          Fail("Property " + fp.Path + " does not exist", fp.Pos);
+        if (!out.Prop) {
           if (e.Binary && v.Kind != fvBinary)
             Fail("Binary data expected for property " + fp.Path, v.Pos);
           continue;
         }
-        const TPropInfo& p = *e.Prop;
-        out.Prop = &p;
+        const TPropInfo& p = *out.Prop;
         switch (p.Kind) {
         case tkClass:
           Fail("Property " + fp.Path + " is an object; give values to its own properties", fp.Pos);
@@ -390,9 +431,34 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     }
 
     // Stage 3: apply, component by component, in published order.
+    std::vector<size_t> order;
     for (TLoad::TNode& node : L.Nodes) {
       L.Current = &node;
-      walk(node.Component, "", 0);
+      order.resize(node.Values.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) {
+        return node.Values[A].Order < node.Values[B].Order;
+      });
+      for (size_t i : order) {
+        TLoad::TPrepared& v = node.Values[i];
+        if (v.Applied) continue;
+        TPersistent* obj = reach(node.Component, v);
+        if (!obj) continue;
+        if (v.Prop) {
+          if (obj->InheritsFrom(v.Prop->Declarer)) apply(obj, *v.Prop, i);
+          continue;
+        }
+        // Every value the object defines is taken in this one call, in its own order.
+        std::string saved = L.Prefix;
+        L.Prefix = v.ObjectPrefix;
+        try {
+          obj->DefineProperties(this);
+        } catch (...) {
+          L.Prefix = saved;
+          throw;
+        }
+        L.Prefix = saved;
+      }
       for (size_t i = 0; i < node.Values.size(); ++i)
         if (!node.Values[i].Applied)
           Fail("Property " + node.Form->Properties[i].Path + " does not exist",
@@ -412,8 +478,15 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   } catch (...) {
     for (auto it = L.Fields.rbegin(); it != L.Fields.rend(); ++it) it->Field->Set(*Root, it->Old);
     std::unordered_set<TComponent*> created(L.Created.begin(), L.Created.end());
+    // Taken from their owners all at once, so that what stays hears of each, and what
+    // goes is not told of the rest of what goes; then freed, the last made first, so that
+    // a control goes before the parent it sits on.
+    std::unordered_map<TComponent*, std::unordered_set<TComponent*>> byOwner;
+    for (TComponent* c : L.Created)
+      if (c->Owner() && !created.count(c->Owner())) byOwner[c->Owner()].insert(c);
+    for (auto& [owner, set] : byOwner) owner->RemoveComponents(set);
     for (auto it = L.Created.rbegin(); it != L.Created.rend(); ++it)
-      if (!created.count((*it)->Owner())) delete *it;
+      if (!(*it)->Owner()) delete *it;
     if (!L.RootCreated) {
       for (const TLoad::TSavedState& s : L.States) {
         s.Component->SetLoading(s.Loading);

@@ -6,10 +6,16 @@
 
 namespace Platform {
 
+namespace {
+// Identifiers are ASCII; the C library's tolower would consult the locale each time.
+char FoldAscii(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+} // namespace
+
 bool SameIdent(const std::string& A, const std::string& B) {
   return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
+           return FoldAscii(a) == FoldAscii(b);
          });
 }
 

@@ -80,13 +80,18 @@ void TWinControl::InsertControl(TControl* AControl) {
 
 void TWinControl::RemoveControl(TControl* AControl) {
   if (AControl->FParent != this) return;
+  // Searched from the end, where the controls freed first (the last placed) are: a parent
+  // freeing a million controls would otherwise scan its list a million times.
+  auto drop = [](auto& List, auto* Item) {
+    auto it = std::find(List.rbegin(), List.rend(), Item);
+    if (it != List.rend()) List.erase(std::next(it).base());
+  };
   if (auto* w = As<TWinControl>(AControl)) {
     w->DestroyHandle();
-    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), w),
-                       FWinControls.end());
+    drop(FWinControls, w);
   } else {
     AControl->Invalidate();
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+    drop(FControls, AControl);
   }
   if (FMouseInside == AControl) FMouseInside = nullptr;
   AControl->FParent = nullptr;
