@@ -1,0 +1,56 @@
+#pragma once
+// The marks the designer lays over the designed form: eight grab handles around each
+// selected control (black for one control, which they resize, grey for a selection of
+// several) and the outline of a rubber band. They are small windows of their own on the
+// form's window, above its controls, so they never touch the controls' pixels, and they
+// are not controls: form files and the form's control lists never see them.
+
+#include "platform/controls/Controls.h"
+#include "platform/windows/Windows.h"
+
+#include <array>
+#include <vector>
+
+namespace Designer {
+
+class TFormDesigner;
+
+// Handle numbers, clockwise from the top-left corner.
+enum THandleIndex { hiTopLeft, hiTop, hiTopRight, hiRight, hiBottomRight, hiBottom, hiBottomLeft, hiLeft };
+
+inline constexpr int32_t HandleSize = 6;
+
+class TGrabHandles {
+public:
+  explicit TGrabHandles(TFormDesigner& Designer) : FDesigner(Designer) {}
+  ~TGrabHandles() { Clear(); }
+  TGrabHandles(const TGrabHandles&) = delete;
+  TGrabHandles& operator=(const TGrabHandles&) = delete;
+
+  // Puts handles around the selected controls where they are now, above everything on
+  // the form. The windows stay the same while the selection does, so a handle being
+  // dragged keeps its capture.
+  void Update();
+  // The rubber band's outline over R (screen coordinates), or none.
+  void ShowBand(const Platform::TRect& R);
+  void HideBand();
+  void Clear();
+
+  // The handle windows there are, for tests and cursors.
+  struct THandle {
+    ::HWND Window = nullptr;
+    Platform::TControl* Control = nullptr;
+    int Index = 0;
+  };
+  [[nodiscard]] const std::vector<THandle>& Handles() const { return FHandles; }
+
+private:
+  void HandleMessage(size_t Which, ::HWND Window, Platform::TMessage& Message);
+  [[nodiscard]] ::HWND FormWindow() const;
+
+  TFormDesigner& FDesigner;
+  std::vector<THandle> FHandles;
+  std::array<::HWND, 4> FBand{};
+};
+
+} // namespace Designer
