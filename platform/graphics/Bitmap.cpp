@@ -1,6 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <unordered_map>
 
@@ -180,30 +181,36 @@ int32_t StoredBitCount(const std::vector<uint8_t>& File) {
   return File.size() >= At + 2 ? File[At] | (File[At + 1] << 8) : 0;
 }
 
-Codecs::TPaletteImage ToPalette(const Codecs::TImage& Image) {
-  Codecs::TPaletteImage P;
-  P.Width = Image.Width;
-  P.Height = Image.Height;
-  P.Indices.resize(static_cast<size_t>(Image.Width) * Image.Height);
-  const size_t Count = P.Indices.size();
+// The bitmap's own colours when there are at most MaxColors of them; nothing otherwise.
+bool ExactPalette(const Codecs::TImage& Image, size_t MaxColors, Codecs::TPaletteImage& P) {
   std::unordered_map<uint32_t, uint8_t> Index;
-  bool Exact = true;
-  for (size_t i = 0; i < Count && Exact; ++i) {
+  const size_t Count = P.Indices.size();
+  for (size_t i = 0; i < Count; ++i) {
     const uint8_t* Px = Image.Pixels.data() + i * 4;
     const uint32_t Key = Px[0] | (Px[1] << 8) | (Px[2] << 16);
     auto It = Index.find(Key);
     if (It == Index.end()) {
-      if (Index.size() == 256) {
-        Exact = false;
-        break;
-      }
+      if (Index.size() == MaxColors) return false;
       const uint8_t N = static_cast<uint8_t>(Index.size());
       It = Index.emplace(Key, N).first;
       std::memcpy(&P.Palette[size_t{N} * 4], Px, 3);
     }
     P.Indices[i] = It->second;
   }
-  if (Exact) return P;
+  return true;
+}
+
+Codecs::TPaletteImage EmptyPalette(const Codecs::TImage& Image) {
+  Codecs::TPaletteImage P;
+  P.Width = Image.Width;
+  P.Height = Image.Height;
+  P.Indices.resize(static_cast<size_t>(Image.Width) * Image.Height);
+  return P;
+}
+
+Codecs::TPaletteImage ToPalette256(const Codecs::TImage& Image) {
+  Codecs::TPaletteImage P = EmptyPalette(Image);
+  if (ExactPalette(Image, 256, P)) return P;
   // Too many colours: 3 bits of red, 3 of green, 2 of blue, each level spread evenly.
   for (int i = 0; i < 256; ++i) {
     P.Palette[i * 4 + 0] = static_cast<uint8_t>((i & 3) * 255 / 3);
@@ -211,10 +218,44 @@ Codecs::TPaletteImage ToPalette(const Codecs::TImage& Image) {
     P.Palette[i * 4 + 2] = static_cast<uint8_t>(((i >> 5) & 7) * 255 / 7);
     P.Palette[i * 4 + 3] = 0;
   }
+  const size_t Count = P.Indices.size();
   for (size_t i = 0; i < Count; ++i) {
     const uint8_t* Px = Image.Pixels.data() + i * 4;
     const int B = (Px[0] * 3 + 127) / 255, G = (Px[1] * 7 + 127) / 255, R = (Px[2] * 7 + 127) / 255;
     P.Indices[i] = static_cast<uint8_t>((R << 5) | (G << 2) | B);
+  }
+  return P;
+}
+
+// The 16 colours every 4-bit display knows, as red, green, blue.
+constexpr uint8_t Standard16[16][3] = {
+    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
+    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+
+Codecs::TPaletteImage ToPalette16(const Codecs::TImage& Image) {
+  Codecs::TPaletteImage P = EmptyPalette(Image);
+  if (ExactPalette(Image, 16, P)) return P;
+  for (int i = 0; i < 16; ++i) {
+    P.Palette[i * 4 + 0] = Standard16[i][2];
+    P.Palette[i * 4 + 1] = Standard16[i][1];
+    P.Palette[i * 4 + 2] = Standard16[i][0];
+    P.Palette[i * 4 + 3] = 0;
+  }
+  const size_t Count = P.Indices.size();
+  for (size_t i = 0; i < Count; ++i) {
+    const uint8_t* Px = Image.Pixels.data() + i * 4;
+    int Best = 0, BestDistance = INT32_MAX;
+    for (int c = 0; c < 16; ++c) {
+      const int DB = Px[0] - Standard16[c][2], DG = Px[1] - Standard16[c][1],
+                DR = Px[2] - Standard16[c][0];
+      const int Distance = DR * DR + DG * DG + DB * DB;
+      if (Distance < BestDistance) {
+        BestDistance = Distance;
+        Best = c;
+      }
+    }
+    P.Indices[i] = static_cast<uint8_t>(Best);
   }
   return P;
 }
@@ -235,14 +276,15 @@ void TBitmap::LoadFromStream(TStream& Stream) {
   const Codecs::TImage Image = Codecs::DecodeBmp(File);
   const int32_t Bits = StoredBitCount(File);
   SetPixels(Image);
-  FPixelFormat = Bits > 0 && Bits <= 8 ? pf8bit : pf24bit;
+  FPixelFormat = Bits > 0 && Bits <= 4 ? pf4bit : Bits > 4 && Bits <= 8 ? pf8bit : pf24bit;
   Changed(this);
 }
 
 void TBitmap::SaveToStream(TStream& Stream) {
   const Codecs::TImage Image = ToImage();
-  const std::vector<uint8_t> File =
-      FPixelFormat == pf8bit ? Codecs::EncodeBmp8(ToPalette(Image)) : Codecs::EncodeBmp24(Image);
+  const std::vector<uint8_t> File = FPixelFormat == pf4bit   ? Codecs::EncodeBmp4(ToPalette16(Image))
+                                    : FPixelFormat == pf8bit ? Codecs::EncodeBmp8(ToPalette256(Image))
+                                                             : Codecs::EncodeBmp24(Image);
   Stream.WriteBuffer(File.data(), static_cast<int64_t>(File.size()));
 }
 

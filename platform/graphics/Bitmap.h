@@ -1,6 +1,6 @@
 #pragma once
 // TBitmap: a 24-bit picture held in a DIB section, with a canvas of its own. Reads every
-// bitmap file the decoder knows; writes 24-bit or 8-bit files.
+// bitmap file the decoder knows; writes 24-bit, 8-bit or 4-bit files.
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
@@ -11,7 +11,7 @@
 namespace Platform {
 
 // How a bitmap is written. In memory every bitmap is 24-bit.
-enum class TPixelFormat { pf8bit, pf24bit };
+enum class TPixelFormat { pf4bit, pf8bit, pf24bit };
 using enum TPixelFormat;
 
 class TBitmap : public TGraphic {
@@ -45,11 +45,13 @@ public:
   void SetPixelFormat(TPixelFormat Value);
 
   // A bitmap file: from the stream's position, as long as its file header says (or to
-  // the end of the stream when the header's size is not usable).
+  // the end of the stream when the header's size is not usable). The pixel format follows
+  // the file's depth: pf4bit up to 4 bits, pf8bit up to 8, pf24bit above.
   void LoadFromStream(TStream& Stream) override;
-  // A bottom-up file with an info header: 24-bit, or 8-bit with a palette of the
-  // bitmap's own colours when it has at most 256 of them and of 3-3-2 bits of red, green
-  // and blue otherwise.
+  // A bottom-up file with an info header: 24-bit; 8-bit with a palette of the bitmap's
+  // own colours when it has at most 256 of them and of 3-3-2 bits of red, green and blue
+  // otherwise; or 4-bit with its own colours when it has at most 16 and each pixel's
+  // nearest of the 16 standard colours otherwise.
   void SaveToStream(TStream& Stream) override;
 
   // Replaces the pixels by Image's (alpha is dropped).

@@ -84,4 +84,24 @@ std::vector<uint8_t> EncodeBmp8(const TPaletteImage& Image) {
   return Out;
 }
 
+std::vector<uint8_t> EncodeBmp4(const TPaletteImage& Image) {
+  const size_t Count = CheckedPixelCount(Image.Width, Image.Height, BmpKind);
+  if (Image.Indices.size() != Count)
+    Fail(BmpKind, "the index buffer holds " + std::to_string(Image.Indices.size()) +
+                      " bytes, not the " + std::to_string(Count) + " its size needs");
+  for (uint8_t I : Image.Indices)
+    if (I > 15) Fail(BmpKind, "index " + std::to_string(I) + " does not fit in 4 bits");
+  std::vector<uint8_t> Out = StartFile(Image.Width, Image.Height, 4, 16);
+  Out.insert(Out.end(), Image.Palette.begin(), Image.Palette.begin() + 16 * 4);
+  const size_t W = static_cast<size_t>(Image.Width);
+  for (size_t Row = static_cast<size_t>(Image.Height); Row-- > 0;) {
+    const uint8_t* Src = Image.Indices.data() + Row * W;
+    // The left pixel of each pair sits in the high nibble.
+    for (size_t X = 0; X < W; X += 2)
+      Out.push_back(static_cast<uint8_t>(Src[X] << 4 | (X + 1 < W ? Src[X + 1] : 0)));
+    PadRow(Out, (W + 1) / 2);
+  }
+  return Out;
+}
+
 } // namespace Platform::Codecs

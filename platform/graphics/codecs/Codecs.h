@@ -67,6 +67,9 @@ size_t DecodeBmpRleIndices(std::span<const uint8_t> Stream, int BitsPerPixel, ui
 // not match the picture's size raises EInvalidGraphic.
 [[nodiscard]] std::vector<uint8_t> EncodeBmp24(const TImage& Image);
 [[nodiscard]] std::vector<uint8_t> EncodeBmp8(const TPaletteImage& Image);
+// The 4-bit file carries the first 16 palette entries; an index above 15 raises
+// EInvalidGraphic.
+[[nodiscard]] std::vector<uint8_t> EncodeBmp4(const TPaletteImage& Image);
 
 struct TJpegInfo {
   int32_t Width = 0;

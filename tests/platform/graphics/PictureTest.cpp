@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace Platform;
 using namespace GdiTest;
@@ -71,26 +72,31 @@ TEST(BitmapTest, SetSizeKeepsTheSharedPartUnderANewHandle) {
   EXPECT_EQ(B.Width(), 4);
 }
 
-TEST(BitmapTest, FilesRoundTripIn24And8Bits) {
+TEST(BitmapTest, FilesRoundTripIn24And8And4Bits) {
   const Codecs::TImage Many = Gradient(7, 5);
   Codecs::TImage Few = Gradient(5, 3);
   for (size_t i = 0; i < Few.Pixels.size(); i += 4) Few.Pixels[i + 1] = 0;
+  // How far a pixel may come back from what it was; -1: it must come back as one of the
+  // 16 standard colours.
   struct Case {
     const char* Name;
     const Codecs::TImage* Image;
     TPixelFormat Format;
-    bool Exact;
+    int Bits;
+    int MaxError;
   };
-  for (const Case& C :
-       {Case{"24-bit", &Many, pf24bit, true}, Case{"8-bit, few colours", &Few, pf8bit, true},
-        Case{"8-bit, many colours", &Many, pf8bit, false}}) {
+  for (const Case& C : {Case{"24-bit", &Many, pf24bit, 24, 0},
+                        Case{"8-bit, few colours", &Few, pf8bit, 8, 0},
+                        Case{"8-bit, many colours", &Many, pf8bit, 8, 43},
+                        Case{"4-bit, few colours", &Few, pf4bit, 4, 0},
+                        Case{"4-bit, many colours", &Many, pf4bit, 4, -1}}) {
     SCOPED_TRACE(C.Name);
     TBitmap B;
     B.LoadFromImage(*C.Image);
     B.SetPixelFormat(C.Format);
     TMemoryStream S;
     B.SaveToStream(S);
-    EXPECT_EQ(S.Memory()[28], C.Format == pf8bit ? 8 : 24) << "bits per pixel in the header";
+    EXPECT_EQ(S.Memory()[28], C.Bits) << "bits per pixel in the header";
     S.SetPosition(0);
     TBitmap Back;
     Back.LoadFromStream(S);
@@ -99,14 +105,20 @@ TEST(BitmapTest, FilesRoundTripIn24And8Bits) {
     const Codecs::TImage Got = Back.ToImage();
     ASSERT_EQ(Got.Width, C.Image->Width);
     ASSERT_EQ(Got.Height, C.Image->Height);
+    if (C.MaxError < 0) {
+      const std::set<uint32_t> Standard = {
+          0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
+          0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+      for (size_t i = 0; i < Got.Pixels.size(); i += 4)
+        EXPECT_TRUE(Standard.count(uint32_t{Got.Pixels[i + 2]} << 16 |
+                                   uint32_t{Got.Pixels[i + 1]} << 8 | Got.Pixels[i]))
+            << "pixel " << i / 4;
+      continue;
+    }
     int MaxError = 0;
     for (size_t i = 0; i < Got.Pixels.size(); ++i)
       MaxError = std::max(MaxError, std::abs(Got.Pixels[i] - C.Image->Pixels[i]));
-    if (C.Exact) {
-      EXPECT_EQ(MaxError, 0);
-    } else {
-      EXPECT_LE(MaxError, 43) << "3-3-2 levels are at most half a step off";
-    }
+    EXPECT_LE(MaxError, C.MaxError);
   }
 }
 

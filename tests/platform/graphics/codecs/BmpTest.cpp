@@ -159,6 +159,28 @@ TEST(Bmp, Encode8KeepsIndicesAndTheWholePalette) {
   EXPECT_TRUE(SamePixels(DecodeBmp(File), 5, 3, Colours));
 }
 
+TEST(Bmp, Encode4PacksTwoPixelsAByteWithSixteenColours) {
+  TPaletteImage Source;
+  Source.Width = 5;
+  Source.Height = 3;
+  for (size_t i = 0; i < Colours.size(); ++i) {
+    Source.Palette[4 * i] = Colours[i].B;
+    Source.Palette[4 * i + 1] = Colours[i].G;
+    Source.Palette[4 * i + 2] = Colours[i].R;
+    Source.Indices.push_back(uint8_t(i));
+  }
+  std::vector<uint8_t> File = EncodeBmp4(Source);
+  EXPECT_EQ(File.size(), 14u + 40 + 64 + 3 * 4);
+  EXPECT_EQ(File[28], 4) << "bits per pixel";
+  EXPECT_EQ(File[46], 16) << "16 colours used";
+  EXPECT_EQ(File[118], 0xAB) << "bottom row first, the left pixel in the high nibble";
+  EXPECT_EQ(File[120], 0xE0) << "an odd width pads its last nibble";
+  EXPECT_TRUE(SamePixels(DecodeBmp(File), 5, 3, Colours));
+
+  Source.Indices[7] = 16;
+  EXPECT_THROW((void)EncodeBmp4(Source), EInvalidGraphic);
+}
+
 TEST(Bmp, EmptyPicturesRoundTripAndMismatchedBuffersAreRefused) {
   TImage Empty = DecodeBmp(EncodeBmp24(TImage{}));
   EXPECT_EQ(Empty.Width, 0);
