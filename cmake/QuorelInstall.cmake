@@ -27,6 +27,7 @@ set(QUOREL_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Quorel")
 set(_quorel_lib_dirs
   platform/classes platform/graphics/codecs platform/graphics/text platform/graphics
   platform/windows platform/backends/headless platform/backends/sdl platform/controls
+  platform/dialogs
   channels quorel quorelreg)
 
 # How the package config finds each outside library that a delivered one links.
