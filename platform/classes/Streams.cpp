@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -16,7 +17,9 @@ int64_t TStream::Size() {
   return end;
 }
 
-void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
+void TStream::SetSize(int64_t) {
+  throw EStreamError("Stream size cannot be changed");
+}
 
 void TStream::ReadBuffer(void* Buffer, int64_t Count) {
   if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
@@ -110,9 +113,19 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName
     if (FHandle < 0) throw EFCreateError(FileName, std::strerror(errno));
     return;
   }
-  int flags = (Mode & 3) == fmOpenWrite ? O_WRONLY : (Mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+  int flags = (Mode & 3) == fmOpenWrite       ? O_WRONLY
+              : (Mode & 3) == fmOpenReadWrite ? O_RDWR
+                                              : O_RDONLY;
   FHandle = ::open(FileName.c_str(), flags | O_CLOEXEC);
   if (FHandle < 0) throw EFOpenError(FileName, std::strerror(errno));
+  // A directory opens for reading but reads as nothing and seeks to nonsense sizes;
+  // refusing it here gives every reader the plain reason.
+  struct stat st {};
+  if (::fstat(FHandle, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(FHandle);
+    FHandle = -1;
+    throw EFOpenError(FileName, std::strerror(EISDIR));
+  }
 }
 
 TFileStream::~TFileStream() {

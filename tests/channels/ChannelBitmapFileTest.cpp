@@ -5,11 +5,11 @@
 #include "channels/Channel.h"
 #include "platform/classes/Streams.h"
 #include "platform/graphics/codecs/Codecs.h"
+#include "tests/channels/BitmapFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <optional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -20,73 +20,9 @@
 using namespace Channels;
 using Platform::TPoint;
 using Bytes = std::vector<uint8_t>;
+using ChannelTest::TBitmapFile;
 
 namespace {
-
-void Put16(Bytes& B, uint16_t V) {
-  B.push_back(static_cast<uint8_t>(V));
-  B.push_back(static_cast<uint8_t>(V >> 8));
-}
-void Put32(Bytes& B, uint32_t V) {
-  Put16(B, static_cast<uint16_t>(V));
-  Put16(B, static_cast<uint16_t>(V >> 16));
-}
-
-// A bitmap file as another program lays it out; the defaults make a plain 8-bit file with
-// a full table and its rows right behind it.
-struct TBitmapFile {
-  bool Core = false;
-  int32_t Width = 5;
-  int32_t Height = 4;
-  uint16_t BitCount = 8;
-  uint32_t Compression = 0;
-  uint32_t ColorsUsed = 0;        // info header only
-  int Entries = 256;              // colour entries the file really holds
-  uint32_t Gap = 0;               // bytes of junk between the table and the rows
-  std::optional<uint32_t> Offset; // the header's offset of the rows, else where they are
-  std::optional<Bytes> Rows;      // else a pattern of indices below Entries, and 255
-
-  [[nodiscard]] uint32_t RowsAt() const {
-    return 14 + (Core ? 12 : 40) + static_cast<uint32_t>(Entries) * (Core ? 3 : 4) + Gap;
-  }
-
-  [[nodiscard]] Bytes PatternRows() const {
-    Bytes rows;
-    int64_t stride = (int64_t{Width} * BitCount + 31) / 32 * 4;
-    for (int32_t y = 0; y < std::abs(Height); ++y)
-      for (int64_t x = 0; x < stride; ++x)
-        rows.push_back(x == 0 && y == 1 ? 255 : static_cast<uint8_t>((x * 5 + y * 11) % Entries));
-    return rows;
-  }
-
-  [[nodiscard]] Bytes Build() const {
-    Bytes f{'B', 'M'};
-    Bytes rows = Rows ? *Rows : PatternRows();
-    Put32(f, RowsAt() + static_cast<uint32_t>(rows.size()));
-    Put32(f, 0);
-    Put32(f, Offset ? *Offset : RowsAt());
-    if (Core) {
-      Put32(f, 12);
-      Put16(f, static_cast<uint16_t>(Width));
-      Put16(f, static_cast<uint16_t>(Height));
-      Put16(f, 1);
-      Put16(f, BitCount);
-    } else {
-      for (uint32_t v : {40u, static_cast<uint32_t>(Width), static_cast<uint32_t>(Height)})
-        Put32(f, v);
-      Put16(f, 1);
-      Put16(f, BitCount);
-      for (uint32_t v : {Compression, 0u, 2835u, 2835u, ColorsUsed, 0u}) Put32(f, v);
-    }
-    for (int i = 0; i < Entries; ++i) {
-      for (int v : {i, 255 - i, (i * 7) % 256}) f.push_back(static_cast<uint8_t>(v));
-      if (!Core) f.push_back(0);
-    }
-    f.insert(f.end(), Gap, 0xEE);
-    f.insert(f.end(), rows.begin(), rows.end());
-    return f;
-  }
-};
 
 std::string WriteTemp(const Bytes& File) {
   std::string path = testing::TempDir() + "quorel_bitmap_" + std::to_string(::getpid()) + ".bmp";

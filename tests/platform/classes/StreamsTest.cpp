@@ -51,6 +51,14 @@ TEST(FileStream, ErrorsNameTheFile) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/dir/x.bmp"), std::string::npos);
   }
   EXPECT_THROW(TFileStream("/nonexistent/dir/y.bmp", fmCreate), EFCreateError);
+
+  std::string dir = testing::TempDir();
+  try {
+    TFileStream f(dir, fmOpenRead);
+    FAIL() << "a directory opened as a file";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir + "\". Is a directory");
+  }
 }
 
 TEST(ResourceStream, FindsByIdAndByNameInAnyCase) {

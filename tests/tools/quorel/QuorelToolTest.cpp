@@ -26,14 +26,13 @@ std::string Describe(const std::string& File) {
 
 } // namespace
 
-// A file that is no bitmap at all gets its header named, not fields read from noise.
+// A file that is no bitmap at all is refused before any of its fields is read.
 TEST(QuorelTool, ChannelInfoOnAFileThatIsNoBitmap) {
   TRun run = RunTool("channel info '" + std::string(QUOREL_SOURCE_DIR) +
                      "/tests/golden/support_checker.png'");
   EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Out.find("header:         other"), std::string::npos) << run.Out;
-  EXPECT_EQ(run.Out.find("size:"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Err.find("Invalid stream format!"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("support_checker.png: not a channel file"), std::string::npos) << run.Err;
 }
 
 TEST(QuorelTool, ExitCodesAndKeyOutput) {
@@ -43,8 +42,8 @@ TEST(QuorelTool, ExitCodesAndKeyOutput) {
     std::string InOut, InErr;
   } rows[] = {
       {"channel info '" + Fixture("pattern-info.bmp") + "'", 0,
-       "header:         info (40 bytes)\nsize:           7 x 5\nbits per pixel: 8\ncolours:        "
-       "256\n",
+       "header:         info (40 bytes)\nsize:           7 x 5\nbits per pixel: 8\ncompression:    "
+       "none\npixel offset:   1078 (rows right after the colour table)\ncolours:        256\n",
        ""},
       {"channel info '" + Fixture("pattern-core.bmp") + "'", 0, "header:         core (12 bytes)",
        ""},
@@ -100,6 +99,7 @@ TEST(QuorelTool, PaletteSummaries) {
 
   TChannel empty(cmColorChannel);
   empty.SaveToFile(path);
-  EXPECT_EQ(Describe(path), "header:         empty channel\n");
+  EXPECT_EQ(Describe(path),
+            "file:           18 bytes, channel signature 34 12\nheader:         empty channel\n");
   std::remove(path.c_str());
 }
