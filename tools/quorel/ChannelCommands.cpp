@@ -2,6 +2,7 @@
 #include "tools/quorel/ChannelImport.h"
 #include "tools/quorel/ChannelInfo.h"
 #include "tools/quorel/Commands.h"
+#include "tools/quorel/OutputFile.h"
 
 namespace QuorelTool {
 
@@ -42,7 +43,7 @@ int ChannelImport(const TArgs& Args, std::ostream& Out) {
       value = Args[++i];
     } else if (options && a.starts_with("--mode=")) {
       value = a.substr(7);
-    } else if (options && a.size() > 1 && a[0] == '-') {
+    } else if (options && a.size() > 1 && a[0] == '-') { // "-" alone names standard output
       throw EUsageError("unknown option '" + a + "'");
     } else {
       files.push_back(a);
@@ -55,7 +56,9 @@ int ChannelImport(const TArgs& Args, std::ostream& Out) {
   if (files.size() < 2) throw EUsageError(files.empty() ? "missing IN and OUT" : "missing OUT");
   if (files.size() > 2) throw EUsageError("too many arguments");
   if (mode.empty()) throw EUsageError("missing --mode (alpha or color)");
-  Out << ImportChannel(files[0], files[1], ParseMode(mode)) << '\n';
+  std::string report = ImportChannel(files[0], files[1], ParseMode(mode), Out);
+  // With the bitmap on standard output, the report would only corrupt it.
+  if (!IsStandardOutput(files[1])) Out << report << '\n';
   return ExitOk;
 }
 

@@ -55,7 +55,8 @@ TPaletteImage AlphaLevels(const TImage& Picture) {
   return out;
 }
 
-std::string ImportChannel(const std::string& In, const std::string& Out, TImportMode Mode) {
+std::string ImportChannel(const std::string& In, const std::string& Out, TImportMode Mode,
+                          std::ostream& Stdout) {
   TImage picture = ReadPicture(In);
   std::string size = std::to_string(picture.Width) + " x " + std::to_string(picture.Height);
   std::string report;
@@ -73,7 +74,7 @@ std::string ImportChannel(const std::string& In, const std::string& Out, TImport
     else
       report += " (exact)";
   }
-  ReplaceFile(Out, file);
+  WriteOutput(Out, file, Stdout);
   return Out + ": " + report;
 }
 

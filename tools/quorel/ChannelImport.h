@@ -4,6 +4,7 @@
 
 #include "platform/graphics/codecs/Codecs.h"
 
+#include <ostream>
 #include <string>
 
 namespace QuorelTool {
@@ -23,9 +24,11 @@ using enum TImportMode;
 
 [[nodiscard]] uint8_t Luma(uint8_t R, uint8_t G, uint8_t B);
 
-// Reads In, converts it and writes the bitmap to Out in one piece; returns the line the
-// command prints. The colour mode takes the colours as stored and leaves alpha aside
-// (QuantizeColors): a glyph's mask comes from importing the same picture in alpha mode.
-std::string ImportChannel(const std::string& In, const std::string& Out, TImportMode Mode);
+// Reads In, converts it and writes the bitmap to Out as WriteOutput does (Stdout for "-");
+// returns the line the command prints. The colour mode takes the colours as stored and
+// leaves alpha aside (QuantizeColors): a glyph's mask comes from importing the same
+// picture in alpha mode.
+std::string ImportChannel(const std::string& In, const std::string& Out, TImportMode Mode,
+                          std::ostream& Stdout);
 
 } // namespace QuorelTool

@@ -6,6 +6,7 @@
 #include "tools/quorel/Commands.h"
 #include "tools/quorel/FormFile.h"
 #include "tools/quorel/Inspect.h"
+#include "tools/quorel/OutputFile.h"
 #include "tools/quorel/Render.h"
 
 #include <memory>
@@ -18,7 +19,9 @@ namespace {
 
 int Render(const TArgs& Args, std::ostream& Out) {
   TRenderJob job = ParseRenderArgs(Args);
-  Out << RenderForm(job) << '\n';
+  std::string report = RenderForm(job, Out);
+  // With the picture on standard output, the report would only corrupt it.
+  if (!IsStandardOutput(job.Output)) Out << report << '\n';
   return ExitOk;
 }
 

@@ -123,7 +123,7 @@ private:
 
 } // namespace
 
-std::string RenderForm(const TRenderJob& Job) {
+std::string RenderForm(const TRenderJob& Job, std::ostream& Stdout) {
   Headless::THeadlessBackend& backend = HeadlessBackend();
   Application().Initialize();
   auto form = std::make_unique<TForm>(nullptr);
@@ -139,7 +139,7 @@ std::string RenderForm(const TRenderJob& Job) {
   for (const TRenderStep& s : Job.Steps) renderer.Run(s);
   backend.ProcessMessages();
 
-  ReplaceFile(Job.Output, Headless::WindowPng(form->Handle()));
+  WriteOutput(Job.Output, Headless::WindowPng(form->Handle()), Stdout);
   return Job.Output + ": " + std::to_string(form->ClientWidth()) + " x " +
          std::to_string(form->ClientHeight());
 }

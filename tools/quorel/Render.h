@@ -5,6 +5,7 @@
 #include "platform/classes/Types.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ struct TRenderJob {
 // The words after "render"; raises EUsageError for anything that does not fit.
 [[nodiscard]] TRenderJob ParseRenderArgs(const std::vector<std::string>& Args);
 
-// Shows the form, runs the steps, handles every message and writes the PNG whole or not
-// at all; returns the line the command prints.
-std::string RenderForm(const TRenderJob& Job);
+// Shows the form, runs the steps, handles every message and writes the PNG as WriteOutput
+// does (Stdout for "-"); returns the line the command prints.
+std::string RenderForm(const TRenderJob& Job, std::ostream& Stdout);
 
 } // namespace QuorelTool
