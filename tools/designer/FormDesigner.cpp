@@ -6,6 +6,7 @@
 #include "platform/classes/FormFiles.h"
 #include "platform/classes/FormText.h"
 #include "platform/classes/Streams.h"
+#include "platform/controls/Clipbrd.h"
 
 #include <algorithm>
 #include <cctype>
@@ -267,14 +268,24 @@ std::string TFormDesigner::CopySelection() const {
   return out;
 }
 
+void TFormDesigner::CopyToClipboard() {
+  if (std::string text = CopySelection(); !text.empty()) Clipboard().SetAsText(text);
+}
+
+void TFormDesigner::PasteFromClipboard() {
+  Paste(Clipboard().AsText());
+}
+
 void TFormDesigner::CutToClipboard() {
   CopyToClipboard();
   DeleteSelection();
 }
 
 void TFormDesigner::Paste(std::string_view Text) {
-  // The objects of the text, read as the children of a root that stands for the clipboard.
-  const TFormObject clip = ParseFormText("object Clipboard: TComponent\n" + std::string(Text) + "\nend\n");
+  // The objects of the text, read as the children of a root that stands for the clipboard;
+  // the root opens on the text's first line, so errors name the text's own lines.
+  const TFormObject clip =
+      ParseFormText("object Clipboard: TComponent " + std::string(Text) + "\nend\n");
   if (clip.Children.empty()) return;
 
   TWinControl* container = FForm.get();

@@ -102,14 +102,14 @@ public:
   void DeleteSelection();
   // The selected components as form text, each with what is placed on it.
   [[nodiscard]] std::string CopySelection() const;
-  void CopyToClipboard() { FClipboard = CopySelection(); }
+  // Through the platform's clipboard, so the text can go to another designer or an editor.
+  void CopyToClipboard();
   void CutToClipboard();
   // Pastes form text (of one or more objects) onto the selected container, the parent of
   // the selection, or the form; components whose names are taken get new ones. Bad text
   // raises the reader's error and changes nothing.
   void Paste(std::string_view Text);
-  void PasteFromClipboard() { Paste(FClipboard); }
-  [[nodiscard]] const std::string& Clipboard() const { return FClipboard; }
+  void PasteFromClipboard();
 
   // Moves (or resizes) the selected controls by DX, DY pixels, as the keys do.
   void NudgeSelection(int32_t DX, int32_t DY, bool Resize);
@@ -180,7 +180,6 @@ private:
   std::vector<std::function<void()>> FPosted;
   Platform::TClass FPlacing = nullptr;
   std::vector<Platform::TComponent*> FSelection;
-  std::string FClipboard;
   std::vector<TState> FUndo;
   std::vector<TState> FRedo;
   std::string FCurrentText;

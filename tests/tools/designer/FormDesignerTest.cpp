@@ -4,6 +4,7 @@
 
 #include "platform/classes/FormFiles.h"
 #include "platform/classes/FormText.h"
+#include "platform/controls/Clipbrd.h"
 #include "platform/design/PropEdit.h"
 
 #include <cstdio>
@@ -205,7 +206,7 @@ TEST_F(DesignerTest, CopyAndPasteAsFormText) {
   // The layer's own text, with what sits on it, as the form writer gives it.
   const TFormObject form = ParseFormText(D->FormText());
   ASSERT_EQ(form.Children.size(), 1u);
-  EXPECT_EQ(D->Clipboard(), PrintFormText(form.Children[0]));
+  EXPECT_EQ(Clipboard().AsText(), PrintFormText(form.Children[0]));
 
   D->Select(Form());
   Key('V', {VK_CONTROL});
@@ -230,7 +231,12 @@ TEST_F(DesignerTest, CopyAndPasteAsFormText) {
   EXPECT_EQ(Form()->FindComponent("Layer1"), nullptr);
   const std::string before = D->FormText();
   EXPECT_THROW(D->Paste("object Broken: TNoSuchClass\nend\n"), EParserError);
-  EXPECT_THROW(D->Paste("object Broken TLayer"), EParserError);
+  try {
+    D->Paste("object Layer9: TLayer\n  Left = 1\n  Caption = 'open\nend\n");
+    ADD_FAILURE() << "bad text pasted";
+  } catch (const EParserError& E) {
+    EXPECT_EQ(E.Line(), 3) << E.Message(); // the line in the pasted text
+  }
   EXPECT_EQ(D->FormText(), before);
 }
 
