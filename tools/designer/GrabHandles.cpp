@@ -2,6 +2,7 @@
 
 #include "FormDesigner.h"
 
+#include "platform/controls/Forms.h"
 #include "platform/graphics/Colors.h"
 
 namespace Designer {
@@ -107,6 +108,17 @@ void TGrabHandles::HandleMessage(size_t Which, HWND Window, TMessage& M) {
         FDesigner.Release(p);
       }
     }
+    return;
+  case WM_SETCURSOR:
+    if (active) {
+      // Corners size both ways, edges one way.
+      static constexpr TCursor shapes[] = {crSizeNWSE, crSizeNS, crSizeNESW, crSizeWE,
+                                           crSizeNWSE, crSizeNS, crSizeNESW, crSizeWE};
+      SetCursor(Screen().Cursors(shapes[FHandles[Which].Index]));
+      M.Result = 1;
+      return;
+    }
+    DefWindowProc(Window, M);
     return;
   default:
     DefWindowProc(Window, M);

@@ -132,7 +132,14 @@ TEST_F(DesignerTest, HandlesResizeFromTheirEdge) {
     GetWindowRect(handles[static_cast<size_t>(Index)].Window, r);
     return TPoint{r.Left + 2, r.Top + 2};
   };
+  // Each handle shows which way it sizes.
+  Backend->MoveMouse(handleAt(hiTop));
+  Process();
+  EXPECT_EQ(Backend->Cursor(), scSizeNS);
   const TPoint br = handleAt(hiBottomRight);
+  Backend->MoveMouse(br);
+  Process();
+  EXPECT_EQ(Backend->Cursor(), scSizeNWSE);
   DragFromTo(br, {br.X + 30, br.Y + 11}); // right edge 96 + 30 → 128, bottom 40 + 11 → 48
   EXPECT_EQ(a->BoundsRect(), TRect(16, 16, 128, 48));
   const TPoint tl = handleAt(hiTopLeft);
