@@ -127,6 +127,45 @@ TImage ButtonLayerArt() {
   });
 }
 
+// A raised panel: light above and left, dark below and right.
+TImage PanelArt() {
+  auto panel = [](double X, double Y) -> TInk {
+    if (!Inside(X, Y, 1, 4, 23, 20)) return {};
+    if (!Inside(X, Y, 1, 4, 22, 19)) return {{64, 64, 64}, 1};
+    if (!Inside(X, Y, 2, 5, 23, 20)) return {{255, 255, 255}, 1};
+    if (!Inside(X, Y, 2, 5, 21, 18)) return {{128, 128, 128}, 1};
+    return {{212, 208, 200}, 1};
+  };
+  return Paint({panel});
+}
+
+// A capital A on the face, as a caption stands on its parent.
+TImage LabelArt() {
+  auto stroke = [](double X1, double Y1, double X2, double Y2, double Half) {
+    return [=](double X, double Y) -> TInk {
+      const double dx = X2 - X1, dy = Y2 - Y1, len2 = dx * dx + dy * dy;
+      const double t = std::clamp(((X - X1) * dx + (Y - Y1) * dy) / len2, 0.0, 1.0);
+      if (std::hypot(X - (X1 + t * dx), Y - (Y1 + t * dy)) > Half) return {};
+      return {{0, 0, 0}, 1};
+    };
+  };
+  return Paint({stroke(5, 21, 12, 3, 1.3), stroke(12, 3, 19, 21, 1.3), stroke(8, 15, 16, 15, 1.1)});
+}
+
+// A push button with its caption drawn as a bar.
+TImage ButtonArt() {
+  auto button = [](double X, double Y) -> TInk {
+    if (!Inside(X, Y, 1, 6, 23, 18)) return {};
+    if (!Inside(X, Y, 2, 7, 22, 17)) return {{90, 90, 100}, 1};
+    const double shade = (Y - 7) / 10;
+    return {Mix({250, 250, 250}, {214, 214, 220}, shade), 1};
+  };
+  auto caption = [](double X, double Y) -> TInk {
+    return Inside(X, Y, 7, 11, 17, 13) ? TInk{{32, 32, 48}, 1} : TInk{};
+  };
+  return Paint({button, caption});
+}
+
 // 216 colours of a 6 x 6 x 6 cube, then 40 greys with the face and shadow greys exact.
 std::array<std::array<uint8_t, 3>, 256> Palette() {
   std::array<std::array<uint8_t, 3>, 256> p{};
@@ -197,13 +236,16 @@ std::vector<uint8_t> Encode(const TImage& Img) {
 } // namespace
 
 std::vector<std::string> ClassNames() {
-  return {"TLayer", "TImageLayer", "TButtonLayer"};
+  return {"TLayer", "TImageLayer", "TButtonLayer", "TPanel", "TLabel", "TButton"};
 }
 
 std::vector<uint8_t> PaletteBitmap(const std::string& ClassName) {
   if (ClassName == "TLayer") return Encode(LayerArt());
   if (ClassName == "TImageLayer") return Encode(ImageLayerArt());
   if (ClassName == "TButtonLayer") return Encode(ButtonLayerArt());
+  if (ClassName == "TPanel") return Encode(PanelArt());
+  if (ClassName == "TLabel") return Encode(LabelArt());
+  if (ClassName == "TButton") return Encode(ButtonArt());
   return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The palette images of the design package: one 24 x 24 picture per registered class,
+// The palette images: one 24 x 24 picture per class on a palette page (the design
+// package's three layer controls, and the platform's own controls on the designer's page),
 // stored as an RT_BITMAP resource (a 40-byte info header, a 256-entry colour table and
 // 576 bytes of bottom-up 8-bit pixels: 1,640 bytes). The pictures are drawn here, so
 // that the committed files can be made again and checked against this code.

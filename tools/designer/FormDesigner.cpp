@@ -155,6 +155,9 @@ void TFormDesigner::SetPlacing(TClass C) {
   if (C && (!C->InheritsFrom(TControl::StaticClass()) ||
             C->InheritsFrom(TCustomForm::StaticClass()) || !C->Factory))
     throw EInvalidOperation(std::string("Class ") + C->Name + " cannot be placed on a form");
+  // The form file must be readable again, by this designer and by applications.
+  if (C && GetClass(C->Name) != C)
+    throw EInvalidOperation(std::string("Class ") + C->Name + " is not registered");
   FPlacing = C;
 }
 

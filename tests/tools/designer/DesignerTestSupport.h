@@ -4,6 +4,7 @@
 
 #include "FormDesigner.h"
 #include "GrabHandles.h"
+#include "StandardPage.h"
 
 #include "platform/backends/headless/Headless.h"
 #include "platform/controls/StdCtrls.h"
@@ -26,6 +27,7 @@ protected:
     InitializeUnits();
     FGroup = BeginRegistrationGroup();
     QuorelReg::Register();
+    RegisterStandardControls();
     EndRegistrationGroup();
     D = TFormDesigner::NewForm();
     D->Show();

@@ -2,11 +2,15 @@
 // moving and resizing, keys, delete, cut, copy and paste, undo and redo, saving.
 #include "DesignerTestSupport.h"
 
+#include "PaletteArt.h"
+
 #include "platform/classes/FormFiles.h"
+#include "platform/classes/Resources.h"
 #include "platform/classes/FormText.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/design/PropEdit.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -51,6 +55,28 @@ TEST_F(DesignerTest, APressPlacesTheChosenClass) {
 
   EXPECT_THROW(D->SetPlacing(TForm::StaticClass()), EInvalidOperation);
   EXPECT_THROW(D->SetPlacing(TComponent::StaticClass()), EInvalidOperation);
+  static const TClassInfo unknown{"TUnknownControl", TButton::StaticClass(),
+                                  &NewComponentOf<TButton>};
+  EXPECT_THROW(D->SetPlacing(&unknown), EInvalidOperation) << "its form could not be read again";
+}
+
+TEST_F(DesignerTest, ThePlatformsControlsHaveAPageOfTheirOwn) {
+  const auto page = FindPalettePage("Standard");
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->Entries.size(), 3u);
+  EXPECT_EQ(page->Entries[0].Class, TPanel::StaticClass());
+  EXPECT_EQ(page->Entries[1].Class, TLabel::StaticClass());
+  EXPECT_EQ(page->Entries[2].Class, TButton::StaticClass());
+  for (const TPaletteEntry& e : page->Entries) {
+    std::string name = e.Class->Name;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto res = FindResource(HInstance, TResourceKey::FromName(name), RT_BITMAP);
+    ASSERT_TRUE(res) << name;
+    const auto drawn = PaletteArt::PaletteBitmap(e.Class->Name);
+    ASSERT_EQ(res->size(), 1640u);
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), res->begin()))
+        << name << ": run resources/regenerate.sh";
+  }
 }
 
 TEST_F(DesignerTest, ClicksShiftAndRubberBandSelect) {
