@@ -64,11 +64,13 @@ int ChannelImport(const TArgs& Args, std::ostream& Out) {
 
 const TCommand Table[] = {
     {"channel info", "FILE",
-     "describe a channel bitmap file: header form, size, bits per pixel, colours, palette",
+     "describe a channel bitmap file: header form, size, bits per pixel, compression, where "
+     "the rows and colours are read from, palette, pixels",
      &ChannelInfo},
     {"channel import", "IN OUT --mode alpha|color",
      "make an 8-bit palette bitmap that a channel loads from a BMP, PNG or JPEG picture: "
-     "alpha levels (its alpha, else its luminance) or its colours (quantised to 256)",
+     "alpha levels (its alpha, else its luminance) or its colours (quantised to 256); OUT - "
+     "writes it to standard output",
      &ChannelImport},
 };
 

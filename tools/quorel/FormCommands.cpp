@@ -94,7 +94,7 @@ const TCommand Table[] = {
     {"render", "FORM -o OUT.png [--size WxH] [STEP...]",
      "paint a form file headless into a PNG; STEPs run in order: --mouse X,Y, --hover NAME, "
      "--drag X1,Y1,X2,Y2 (left button), --advance MS (virtual time); points are client "
-     "coordinates of the form",
+     "coordinates of the form; -o - writes the PNG to standard output",
      &Render},
     {"show", "FORM [--size WxH] [--quit-after MS]",
      "open a form file in a real window and run it until the window is closed", &Show},
