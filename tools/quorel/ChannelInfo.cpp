@@ -8,7 +8,9 @@
 #include <bitset>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace QuorelTool {
 
@@ -106,8 +108,31 @@ std::string Plural(int64_t N, const char* Word) {
 
 } // namespace
 
-TChannelFileHeader ReadChannelFileHeader(const std::string& FileName) {
-  Platform::TFileStream file(FileName, Platform::fmOpenRead);
+std::unique_ptr<Platform::TStream> OpenChannelFile(const std::string& FileName) {
+  auto file = std::make_unique<Platform::TFileStream>(FileName, Platform::fmOpenRead);
+  try {
+    (void)file->Size();
+    return file;
+  } catch (const Platform::EStreamError&) {
+  }
+  // A pipe or a terminal cannot seek: hold what it gives, up to the largest channel file
+  // there can be, so that an endless pipe is an error and not all of memory.
+  constexpr int64_t Largest = FileHeaderBytes + 40 + 1024 + Channels::TProChannel::MaxDataSize;
+  auto memory = std::make_unique<Platform::TMemoryStream>();
+  std::vector<uint8_t> piece(64 * 1024);
+  for (int64_t n; (n = file->Read(piece.data(), static_cast<int64_t>(piece.size()))) > 0;) {
+    if (memory->Size() + n > Largest)
+      throw EJobFailed(FileName + ": not a channel file: more bytes than the largest channel "
+                                  "file holds");
+    memory->WriteBuffer(piece.data(), n);
+  }
+  memory->SetPosition(0);
+  return memory;
+}
+
+TChannelFileHeader ReadChannelFileHeader(const std::string& FileName, Platform::TStream& File) {
+  Platform::TStream& file = File;
+  file.SetPosition(0);
   TChannelFileHeader r;
   r.FileSize = file.Size();
   if (r.FileSize == 0) throw EJobFailed(FileName + ": the file is empty, not a channel file");
@@ -228,7 +253,8 @@ std::string PixelSummary(const Channels::TChannel& C, const TChannelFileHeader& 
 } // namespace
 
 void DescribeChannelFile(const std::string& FileName, std::ostream& Out) {
-  TChannelFileHeader h = ReadChannelFileHeader(FileName);
+  std::unique_ptr<Platform::TStream> file = OpenChannelFile(FileName);
+  TChannelFileHeader h = ReadChannelFileHeader(FileName, *file);
   Line(Out, "file", Plural(h.FileSize, "byte") + ", " + TypeName(h.Type));
   Line(Out, "header", HeaderFormName(h.HeaderSize));
   bool readable = h.HeaderSize == 12 || h.HeaderSize == 40;
@@ -250,7 +276,8 @@ void DescribeChannelFile(const std::string& FileName, std::ostream& Out) {
   Out.flush();
 
   Channels::TChannel channel(Channels::cmColorChannel);
-  channel.LoadFromFile(FileName);
+  file->SetPosition(0);
+  channel.LoadFromFileStream(*file);
   if (!channel.Active()) return;
 
   if (int64_t missing = MissingBytes(h, placement, channel))

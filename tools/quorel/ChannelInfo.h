@@ -3,7 +3,10 @@
 // it, where the channels find its colour table and rows, and, when the channels can load
 // it, its palette and pixels as a channel sees them.
 
+#include "platform/classes/Streams.h"
+
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -23,10 +26,15 @@ struct TChannelFileHeader {
   uint32_t ColorsUsed = 0;  // info headers only; 0 means 256
 };
 
-// Raises EJobFailed naming the file for one that cannot be a channel file at all (empty,
-// shorter than the smallest channel file, or neither a bitmap nor a channel by its first
-// bytes), and the platform's error for one that cannot be opened.
-[[nodiscard]] TChannelFileHeader ReadChannelFileHeader(const std::string& FileName);
+// The file to describe, opened for reading; what cannot seek (a pipe) is read into memory.
+// Raises the platform's error for a file that cannot be opened.
+[[nodiscard]] std::unique_ptr<Platform::TStream> OpenChannelFile(const std::string& FileName);
+
+// Reads File from its start. Raises EJobFailed naming FileName for a file that cannot be
+// a channel file at all (empty, shorter than the smallest channel file, or neither a bitmap
+// nor a channel by its first bytes).
+[[nodiscard]] TChannelFileHeader ReadChannelFileHeader(const std::string& FileName,
+                                                       Platform::TStream& File);
 
 // Where an 8-bit file's colour table and rows are read from, by the rules of
 // TChannel::LoadFromFile: the file header's offset when it points past the headers and

@@ -110,6 +110,11 @@ TEST_F(ChannelInfo, AShortFileIsDescribedWithAWarning) {
   }
   TRun whole_run = Info(Write("whole.bmp", whole));
   EXPECT_EQ(whole_run.Out.find("warning"), std::string::npos) << whole_run.Out;
+
+  // From a pipe, which cannot seek, the same description.
+  TRun piped = RunTool("channel info /dev/stdin", "cat '" + (FDir / "whole.bmp").string() + "' |");
+  EXPECT_EQ(piped.Code, 0) << piped.Err;
+  EXPECT_EQ(piped.Out, whole_run.Out);
 }
 
 // A file of another bit count, whatever its claimed size, gets the lines that describe it
