@@ -1,6 +1,7 @@
 #pragma once
-// The design-time unit: registration and the channel property editor. Only design-time
-// programs link it; applications never do.
+// The design-time unit: registration, the channel property editor and the Channel
+// Editor dialog. Only design-time programs link it; applications never do.
 
+#include "quorelreg/ChannelEdit.h"
 #include "quorelreg/ChannelProperty.h"
 #include "quorelreg/Register.h"
