@@ -29,9 +29,11 @@
 // error goes on: EParserError (with line and column) for what stages 1 and 2 find. After
 // a failure in stages 1 and 2 the root is exactly as before. An error raised by a
 // component's own code while values are applied (a property writer, or a binary
-// property's reader refusing its data, such as a channel's EChannelError, which passes
-// unchanged) leaves the values applied before it on the root and on the components that
-// existed before the read.
+// property's reader refusing its data, such as a channel's EChannelError, or memory
+// running out) goes on as an EParserError at the property's line and column, whose
+// reason names the property and the component and ends with the original message
+// ("Property Mask.Data of Layer1: Invalid stream format!"). It leaves the values applied
+// before it on the root and on the components that existed before the read.
 
 #include "platform/classes/Component.h"
 #include "platform/classes/FormText.h"

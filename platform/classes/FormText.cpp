@@ -58,7 +58,11 @@ void AppendUtf8(std::string& S, uint32_t Code) {
 
 class TLexer {
 public:
-  explicit TLexer(std::string_view Text) : FText(Text) {}
+  explicit TLexer(std::string_view Text) : FText(Text) {
+    // Editors that save UTF-8 may put a byte-order mark first; it is no part of the form,
+    // and columns count from after it.
+    if (FText.starts_with("\xEF\xBB\xBF")) FPos = FLineStart = 3;
+  }
 
   TToken Next() {
     SkipBlanks();
@@ -104,9 +108,10 @@ private:
 
   TFormPos Here() const { return {FLine, static_cast<int>(FPos - FLineStart) + 1}; }
 
+  // A line ends with LF, CR LF or a lone CR, as files from any system have them.
   char Take() {
     char c = FText[FPos++];
-    if (c == '\n') {
+    if (c == '\n' || (c == '\r' && (FPos >= FText.size() || FText[FPos] != '\n'))) {
       ++FLine;
       FLineStart = FPos;
     }

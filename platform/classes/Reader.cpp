@@ -150,8 +150,8 @@ struct TReader::TLoad {
   std::string ValuePath;
 
   // A defined property of the object being walked: listed while collecting; otherwise
-  // its value in the file, taken once, or nullptr when the file gives none.
-  const TFormValue* Offer(const std::string& Name, bool Binary) {
+  // the file's property for it, taken once, or nullptr when the file gives none.
+  const TFormProperty* Offer(const std::string& Name, bool Binary) {
     const std::string key = Lower(Prefix + Name);
     if (Collecting) {
       Entries->push_back({key, nullptr, Binary});
@@ -161,7 +161,28 @@ struct TReader::TLoad {
     auto it = Current->ByKey.find(key);
     if (it == Current->ByKey.end() || Current->Values[it->second].Applied) return nullptr;
     Current->Values[it->second].Applied = true;
-    return &Current->Form->Properties[it->second].Value;
+    return &Current->Form->Properties[it->second];
+  }
+
+  // Called in a handler: what a component's own code raised while it took a value (a
+  // writer refusing it, a binary property's reader refusing its data, memory running
+  // out) goes on as an error at the property's place that names the property and the
+  // component, since that code knows neither the file nor where in it the value stands.
+  [[noreturn]] void RethrowAt(const TFormProperty& P) const {
+    const TComponent* c = Current ? Current->Component : nullptr;
+    const std::string who = !c ? std::string("the form")
+                            : c->Name().empty() ? "a " + c->ClassName()
+                                                : c->Name();
+    const std::string where = "Property " + P.Path + " of " + who + ": ";
+    try {
+      throw;
+    } catch (const EParserError&) {
+      throw;
+    } catch (const Exception& e) {
+      Fail(where + e.Message(), P.Pos);
+    } catch (const std::bad_alloc&) {
+      Fail(where + EOutOfMemory().Message(), P.Pos);
+    }
   }
 };
 
@@ -445,7 +466,11 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         TPersistent* obj = reach(node.Component, v);
         if (!obj) continue;
         if (v.Prop) {
-          if (obj->InheritsFrom(v.Prop->Declarer)) apply(obj, *v.Prop, i);
+          if (obj->InheritsFrom(v.Prop->Declarer)) try {
+              apply(obj, *v.Prop, i);
+            } catch (...) {
+              L.RethrowAt(node.Form->Properties[i]);
+            }
           continue;
         }
         // Every value the object defines is taken in this one call, in its own order.
@@ -509,15 +534,15 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
 void TReader::DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc, bool) {
   if (!FLoad || !ReadData) return;
   TLoad& L = *FLoad;
-  const TFormValue* v = L.Offer(Name, false);
-  if (!v) return;
-  L.Value = v;
+  const TFormProperty* p = L.Offer(Name, false);
+  if (!p) return;
+  L.Value = &p->Value;
   L.ValuePath = L.Prefix + Name;
   try {
     ReadData(*this);
   } catch (...) {
     L.Value = nullptr;
-    throw;
+    L.RethrowAt(*p);
   }
   L.Value = nullptr;
 }
@@ -525,12 +550,17 @@ void TReader::DefineProperty(const std::string& Name, TReaderProc ReadData, TWri
 void TReader::DefineBinaryProperty(const std::string& Name, TStreamProc ReadData, TStreamProc,
                                    bool) {
   if (!FLoad || !ReadData) return;
-  const TFormValue* v = FLoad->Offer(Name, true);
-  if (!v) return;
-  TMemoryStream data;
-  if (!v->Bytes.empty()) data.WriteBuffer(v->Bytes.data(), static_cast<int64_t>(v->Bytes.size()));
-  data.SetPosition(0);
-  ReadData(data);
+  const TFormProperty* p = FLoad->Offer(Name, true);
+  if (!p) return;
+  try {
+    TMemoryStream data;
+    const std::vector<uint8_t>& bytes = p->Value.Bytes;
+    if (!bytes.empty()) data.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    data.SetPosition(0);
+    ReadData(data);
+  } catch (...) {
+    FLoad->RethrowAt(*p);
+  }
 }
 
 const TFormValue& TReader::Value() const {

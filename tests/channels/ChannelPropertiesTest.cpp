@@ -4,6 +4,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormFiles.h"
+#include "platform/classes/FormText.h"
 #include "platform/classes/TypInfo.h"
 
 #include <gtest/gtest.h>
@@ -153,18 +154,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChannelAgainstAncestor, ::testing::ValuesIn(Ance
                            return n;
                          });
 
-TEST_F(ChannelProperties, ABadDataBlockRaisesTheChannelsOwnError) {
-  const char* text = "object H: THolder\n  Mask.Data = {01000000}\nend\n";
+TEST_F(ChannelProperties, ABadDataBlockIsRefusedAtItsPlaceWithTheChannelsOwnWords) {
+  const char* text = "object H: THolder\n  Mask.Data = {00000000}\n  Glyph.Data = {01000000}\n"
+                     "end\n";
   try {
     std::unique_ptr<TComponent> leaked(ReadComponentFromText(text));
     FAIL() << "read a bad channel stream";
-  } catch (const EChannelError& e) {
-    EXPECT_STREQ(e.what(), SInvalidStream);
+  } catch (const EParserError& e) {
+    EXPECT_EQ(e.Reason(), std::string("Property Glyph.Data of H: ") + SInvalidStream);
+    EXPECT_EQ(e.Line(), 3);
+    EXPECT_EQ(e.Column(), 3);
   }
   THolder h(nullptr);
   h.SetName("Before");
   Fill(*h.Mask(), 2, 2, 0);
-  EXPECT_THROW(ReadComponentFromText(text, &h), EChannelError);
+  EXPECT_THROW(ReadComponentFromText(text, &h), EParserError);
   EXPECT_EQ(h.Name(), "Before");
   EXPECT_FALSE(h.InState(csLoading));
 }

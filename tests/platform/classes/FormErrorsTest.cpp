@@ -26,6 +26,29 @@ std::string Nested(int Depth) {
   return s;
 }
 
+// A component whose own code refuses what it is given, as a store that cannot have its
+// memory does: its writer raises the platform's error, its binary reader the library's.
+class TGreedy : public TComponent {
+  PLATFORM_PUBLISHED_CLASS(TGreedy)
+public:
+  using TComponent::TComponent;
+  [[nodiscard]] int32_t Cells() const { return FCells; }
+  void SetCells(int32_t V) {
+    if (V > 1000) throw EOutOfMemory();
+    FCells = V;
+  }
+  void DefineProperties(TFiler* Filer) override {
+    Filer->DefineBinaryProperty(
+        "Hoard", [](TStream& S) { throw std::bad_alloc(); }, nullptr, false);
+  }
+
+private:
+  int32_t FCells = 0;
+};
+PLATFORM_PUBLISHED_CLASS_IMPL(TGreedy, TComponent, &NewComponentOf<TGreedy>) {
+  P.Integer("Cells", &TGreedy::Cells, &TGreedy::SetCells).Default(0);
+}
+
 // Each text is read into a TTestForm named "Before" that owns one component "Old".
 const TBadForm BadForms[] = {
     {"unknown class", "object F: TTestForm\n  object X: TNope\n  end\nend\n", 2, 3,
@@ -95,11 +118,24 @@ const TBadForm BadForms[] = {
      "Floating-point values are not supported"},
     {"nesting too deep", Nested(MaxFormDepth + 1), MaxFormDepth + 1, 1,
      "Objects nested more than 64 levels deep"},
+    // Raised by the component's own code; the reader says where, and of what.
+    {"writer out of memory",
+     "object F: TTestForm\n  object G: TGreedy\n    Cells = 5000\n  end\nend\n", 3, 5,
+     "Property Cells of G: Out of memory"},
+    {"binary reader out of memory",
+     "object F: TTestForm\n  object G: TGreedy\n    Hoard = {FF}\n  end\nend\n", 3, 5,
+     "Property Hoard of G: Out of memory"},
+    {"unnamed component out of memory",
+     "object F: TTestForm\n  object TGreedy\n    Cells = 5000\n  end\nend\n", 3, 5,
+     "Property Cells of a TGreedy: Out of memory"},
 };
 
 class FormErrors : public ::testing::TestWithParam<TBadForm> {
 protected:
-  static void SetUpTestSuite() { RegisterFixtures(); }
+  static void SetUpTestSuite() {
+    RegisterFixtures();
+    RegisterClass(TGreedy::StaticClass());
+  }
 };
 
 } // namespace

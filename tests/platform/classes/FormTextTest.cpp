@@ -87,3 +87,35 @@ TEST(FormText, TreesPrintAndParseBackWithPositions) {
   EXPECT_EQ(n.Properties[1].Value.Integer, INT64_MIN);
   EXPECT_EQ(n.Properties[2].Value.Integer, 31);
 }
+
+// Files from other editors and systems: a UTF-8 byte-order mark first, and lines that end
+// with LF, CR LF or a lone CR. Positions count the same in each.
+TEST(FormText, ByteOrderMarksAndEveryLineEndReadWithTheSamePositions) {
+  struct {
+    const char* What;
+    std::string Text;
+  } const cases[] = {
+      {"LF", "object A\n  X = 1\n  Y = 'b\n"},
+      {"CR LF", "object A\r\n  X = 1\r\n  Y = 'b\r\n"},
+      {"lone CR", "object A\r  X = 1\r  Y = 'b\r"},
+      {"mark and LF", "\xEF\xBB\xBFobject A\n  X = 1\n  Y = 'b\n"},
+      {"mark and lone CR", "\xEF\xBB\xBFobject A\r  X = 1\r  Y = 'b\r"},
+  };
+  for (const auto& c : cases) {
+    try {
+      (void)ParseFormText(c.Text);
+      ADD_FAILURE() << c.What << ": read an unterminated string";
+    } catch (const EParserError& e) {
+      EXPECT_EQ(e.Reason(), "Unterminated string") << c.What;
+      EXPECT_EQ(e.Line(), 3) << c.What;
+      EXPECT_EQ(e.Column(), 7) << c.What;
+    }
+    const std::string good = c.Text.substr(0, c.Text.find("  Y")) + "end";
+    TFormObject o = ParseFormText(good);
+    EXPECT_EQ(o.Pos, (TFormPos{1, 1})) << c.What;
+    ASSERT_EQ(o.Properties.size(), 1u) << c.What;
+    EXPECT_EQ(o.Properties[0].Pos, (TFormPos{2, 3})) << c.What;
+  }
+  // Only at the very start is the mark a mark.
+  EXPECT_THROW((void)ParseFormText("object A\n  \xEF\xBB\xBFX = 1\nend\n"), EParserError);
+}
