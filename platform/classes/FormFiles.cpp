@@ -20,8 +20,13 @@ std::string UpperCase(std::string S) {
 
 std::string ReadRest(TStream& Stream) {
   std::string text;
-  char buf[4096];
-  for (int64_t n; (n = Stream.Read(buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  char buf[64 * 1024];
+  for (int64_t n; (n = Stream.Read(buf, sizeof buf)) > 0;) {
+    if (n > MaxFormTextBytes - static_cast<int64_t>(text.size()))
+      throw EReadError("Form text too large: more than " + std::to_string(MaxFormTextBytes) +
+                       " bytes");
+    text.append(buf, static_cast<size_t>(n));
+  }
   return text;
 }
 
@@ -88,7 +93,11 @@ TComponent* ReadComponentResFile(const std::string& FileName, TComponent* Instan
   std::string text;
   {
     TFileStream file(FileName, fmOpenRead);
-    text = ReadRest(file);
+    try {
+      text = ReadRest(file);
+    } catch (const EReadError& e) {
+      throw EReadError(FileName + ": " + e.Message());
+    }
   }
   return ReadComponentFromText(text, Instance);
 }

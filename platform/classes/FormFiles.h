@@ -20,6 +20,11 @@
 
 namespace Platform {
 
+// The longest form text the stream and file readers take: 256 MiB, some two million
+// components as a designer writes them, and still a tree the reader builds in memory a
+// few times that size. A longer stream raises EReadError before its text is kept.
+inline constexpr int64_t MaxFormTextBytes = int64_t{256} << 20;
+
 // The form text of Root; with an Ancestor (an instance of the form it inherits from), only
 // what differs from it.
 [[nodiscard]] std::string WriteComponentToText(TComponent* Root, TComponent* Ancestor = nullptr);
@@ -29,7 +34,7 @@ namespace Platform {
 TComponent* ReadComponentFromText(std::string_view Text, TComponent* Root = nullptr);
 
 // The same on streams: the text is written at the stream's position, and read from the
-// stream's position to its end.
+// stream's position to its end, which need not be seekable (a pipe).
 void WriteComponentToStream(TStream& Stream, TComponent* Root, TComponent* Ancestor = nullptr);
 TComponent* ReadComponentFromStream(TStream& Stream, TComponent* Root = nullptr);
 

@@ -82,11 +82,32 @@ void TMemoryStream::Clear() {
   FPosition = 0;
 }
 
-void TMemoryStream::LoadFromStream(TStream& Stream) {
-  Stream.SetPosition(0);
-  int64_t n = Stream.Size();
-  std::vector<uint8_t> data(static_cast<size_t>(n));
-  Stream.ReadBuffer(data.data(), n);
+namespace {
+[[noreturn]] void TooLarge(int64_t MaxBytes) {
+  throw EReadError("Stream too large: more than " + std::to_string(MaxBytes) + " bytes");
+}
+} // namespace
+
+void TMemoryStream::LoadFromStream(TStream& Stream, int64_t MaxBytes) {
+  int64_t n = -1;
+  try {
+    Stream.SetPosition(0);
+    n = Stream.Size();
+  } catch (const EStreamError&) {
+    // Cannot seek: read on to the end below.
+  }
+  std::vector<uint8_t> data;
+  if (n >= 0) {
+    if (n > MaxBytes) TooLarge(MaxBytes);
+    data.resize(static_cast<size_t>(n));
+    Stream.ReadBuffer(data.data(), n);
+  } else {
+    uint8_t buf[64 * 1024];
+    for (int64_t got; (got = Stream.Read(buf, sizeof buf)) > 0;) {
+      if (got > MaxBytes - static_cast<int64_t>(data.size())) TooLarge(MaxBytes);
+      data.insert(data.end(), buf, buf + got);
+    }
+  }
   FData = std::move(data);
   FPosition = 0;
 }
@@ -95,9 +116,13 @@ void TMemoryStream::SaveToStream(TStream& Stream) {
   Stream.WriteBuffer(FData.data(), static_cast<int64_t>(FData.size()));
 }
 
-void TMemoryStream::LoadFromFile(const std::string& FileName) {
+void TMemoryStream::LoadFromFile(const std::string& FileName, int64_t MaxBytes) {
   TFileStream f(FileName, fmOpenRead);
-  LoadFromStream(f);
+  try {
+    LoadFromStream(f, MaxBytes);
+  } catch (const EReadError& e) {
+    throw EReadError(FileName + ": " + e.Message());
+  }
 }
 
 void TMemoryStream::SaveToFile(const std::string& FileName) {

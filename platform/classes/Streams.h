@@ -46,9 +46,12 @@ public:
   [[nodiscard]] const uint8_t* Memory() const { return FData.data(); }
   [[nodiscard]] uint8_t* Memory() { return FData.data(); }
   [[nodiscard]] const std::vector<uint8_t>& Bytes() const { return FData; }
-  void LoadFromStream(TStream& Stream);
+  // The whole of Stream from its start; a stream that cannot seek (a pipe, a terminal) is
+  // read from where it is to its end. More than MaxBytes raises EReadError before that
+  // much memory is taken, and the memory stream keeps what it held.
+  void LoadFromStream(TStream& Stream, int64_t MaxBytes = INT64_MAX);
   void SaveToStream(TStream& Stream);
-  void LoadFromFile(const std::string& FileName);
+  void LoadFromFile(const std::string& FileName, int64_t MaxBytes = INT64_MAX);
   void SaveToFile(const std::string& FileName);
 
 private:

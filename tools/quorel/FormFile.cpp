@@ -21,7 +21,7 @@ void RegisterFormClasses() {
 void ReadFormFile(const std::string& FileName, Platform::TForm& Form) {
   RegisterFormClasses();
   Platform::TMemoryStream file;
-  file.LoadFromFile(FileName);
+  file.LoadFromFile(FileName, Platform::MaxFormTextBytes);
   std::string text(reinterpret_cast<const char*>(file.Memory()), static_cast<size_t>(file.Size()));
   try {
     Platform::ReadComponentFromText(text, &Form);

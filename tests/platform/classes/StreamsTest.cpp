@@ -5,6 +5,12 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Platform;
 
@@ -70,4 +76,69 @@ TEST(ResourceStream, FindsByIdAndByNameInAnyCase) {
   EXPECT_STREQ(buf, "sample-bytes");
   EXPECT_THROW(TResourceStream(HInstance, "SAMPLE", RT_RCDATA), EResNotFound);
   EXPECT_THROW(TResourceStream(HInstance, 8, RT_BITMAP), EResNotFound);
+}
+
+namespace {
+// A named pipe that a thread fills with Bytes and then closes, as a shell pipeline would.
+struct TFifo {
+  std::filesystem::path Path;
+  std::thread Writer;
+  explicit TFifo(std::string Bytes)
+      : Path(std::filesystem::temp_directory_path() /
+             ("quorel_fifo_" + std::to_string(::getpid()))) {
+    std::filesystem::remove(Path);
+    if (::mkfifo(Path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+    Writer = std::thread([this, Bytes = std::move(Bytes)] {
+      int fd = ::open(Path.c_str(), O_WRONLY);
+      if (fd < 0) return;
+      for (size_t done = 0; done < Bytes.size();) {
+        ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
+        if (n <= 0) break; // the reader went away
+        done += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    });
+  }
+  ~TFifo() {
+    Writer.join();
+    std::filesystem::remove(Path);
+  }
+};
+} // namespace
+
+TEST(MemoryStream, LoadsWhatCannotSeekToItsEndWithinTheLimit) {
+  // The reader stops early in the second case; the writer then sees EPIPE, not a signal.
+  ::signal(SIGPIPE, SIG_IGN);
+  std::string bytes(200 * 1024 + 7, 'q');
+  bytes[100000] = 'x';
+  {
+    TFifo pipe(bytes);
+    TMemoryStream m;
+    m.LoadFromFile(pipe.Path.string());
+    ASSERT_EQ(m.Size(), static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), bytes.size()), bytes);
+  }
+  {
+    TFifo pipe(bytes);
+    TMemoryStream m;
+    m.WriteBuffer("kept", 4);
+    try {
+      m.LoadFromFile(pipe.Path.string(), 1000);
+      ADD_FAILURE() << "took more than the limit";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), pipe.Path.string() + ": Stream too large: more than 1000 bytes");
+    }
+    EXPECT_EQ(m.Size(), 4);
+  }
+  // A file that can seek is measured first: nothing is read when it is too long.
+  auto path = std::filesystem::temp_directory_path() / "quorel_limit_test.bin";
+  {
+    TFileStream f(path.string(), fmCreate);
+    f.WriteBuffer(bytes.data(), 2000);
+  }
+  TMemoryStream m;
+  EXPECT_THROW(m.LoadFromFile(path.string(), 1999), EReadError);
+  m.LoadFromFile(path.string(), 2000);
+  EXPECT_EQ(m.Size(), 2000);
+  std::filesystem::remove(path);
 }
