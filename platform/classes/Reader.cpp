@@ -170,7 +170,7 @@ struct TReader::TLoad {
   // component, since that code knows neither the file nor where in it the value stands.
   [[noreturn]] void RethrowAt(const TFormProperty& P) const {
     const TComponent* c = Current ? Current->Component : nullptr;
-    const std::string who = !c ? std::string("the form")
+    const std::string who = !c                  ? std::string("the form")
                             : c->Name().empty() ? "a " + c->ClassName()
                                                 : c->Name();
     const std::string where = "Property " + P.Path + " of " + who + ": ";

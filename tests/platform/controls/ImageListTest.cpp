@@ -4,6 +4,7 @@
 #include "ControlTestSupport.h"
 
 #include "platform/classes/FormFiles.h"
+#include "platform/classes/FormText.h"
 #include "platform/controls/ImgList.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PngImage.h"
@@ -150,7 +151,9 @@ TEST_F(ImageListTest, FormFilesKeepThePicturesAndRefuseAStripOfTheWrongSize) {
   try {
     ReadComponentFromText(bad, &other);
     ADD_FAILURE() << "accepted";
-  } catch (const EImageListError& e) {
+  } catch (const EParserError& e) {
+    // The reader puts the image list's own words at the property's place.
+    EXPECT_EQ(e.Line(), 5);
     EXPECT_NE(std::string(e.what()).find("'Icons'"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("2 x 2"), std::string::npos) << e.what();
   }
