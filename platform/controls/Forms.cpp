@@ -11,6 +11,7 @@
 #include "platform/controls/Units.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace Platform {
 
@@ -449,7 +450,15 @@ void TApplication::HandleException(const std::exception& E) {
     OnException(this, E);
     return;
   }
-  MessageBox(E.what(), FTitle, MB_OK | MB_ICONERROR);
+  // The report belongs over the form the user was working in: with a modal form open the
+  // main form is disabled behind it. Without a title the box says which program failed.
+  HWND owner = nullptr;
+  std::vector<HWND> tops = GetTopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend() && !owner; ++it)
+    if (IsWindowVisible(*it) && IsWindowEnabled(*it) && As<TCustomForm>(FindControl(*it)))
+      owner = *it;
+  const std::string caption = !FTitle.empty() ? FTitle : program_invocation_short_name;
+  ::Platform::MessageBox(owner, E.what(), caption, MB_OK | MB_ICONERROR);
 }
 
 TApplication& Application() {
