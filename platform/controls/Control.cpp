@@ -328,6 +328,10 @@ void TControl::WndProc(TMessage& M) {
   if (InState(csDesigning))
     if (TCustomForm* form = GetParentForm(this))
       if (IDesignerHook* d = form->Designer(); d && d->IsDesignMsg(this, M)) return;
+  // Hints follow the mouse and go at a press or a key; the application keeps their timing.
+  if ((M.Msg >= WM_MOUSEMOVE && M.Msg <= WM_MBUTTONDBLCLK) || M.Msg == WM_KEYDOWN ||
+      M.Msg == WM_SYSKEYDOWN || M.Msg == CM_MOUSELEAVE)
+    Application().HintMouseMessage(this, M);
   switch (M.Msg) {
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:

@@ -91,6 +91,9 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   // The desktop draws the frame; only its kind comes from here.
   if (FBorderStyle != bsNone) Params.Style |= WS_CAPTION;
   if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) Params.Style |= WS_THICKFRAME;
+  // Tool windows get the desktop's utility frame, smaller where the desktop has one.
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
 }
 
 void TCustomForm::PlaceOnScreen() {

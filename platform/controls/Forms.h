@@ -167,6 +167,8 @@ private:
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
+class THintWindow;
+
 class TApplication : public TComponent {
   PLATFORM_CLASS(TApplication)
 public:
@@ -202,9 +204,45 @@ public:
 
   TExceptionEvent OnException;
 
+  // Hints (HintWindow.h has the timing). ShowHint off shows none anywhere.
+  [[nodiscard]] bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  [[nodiscard]] uint32_t HintPause() const { return FHintPause; }
+  void SetHintPause(uint32_t Value) { FHintPause = Value; }
+  [[nodiscard]] uint32_t HintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(uint32_t Value) { FHintShortPause = Value; }
+  [[nodiscard]] uint32_t HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(uint32_t Value) { FHintHidePause = Value; }
+  // Every control hands its mouse and key messages here first.
+  void HintMouseMessage(TControl* Control, const TMessage& Message);
+  // Hides the hint; it shows again only over another control.
+  void CancelHint();
+  // The control whose hint is shown or due; the window, once a hint has been shown.
+  [[nodiscard]] TControl* HintControl() const { return FHintControl; }
+  [[nodiscard]] THintWindow* HintWindow() const { return FHintWindow; }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
   friend class TCustomForm;
   bool ProcessMessage();
+  void SetHintControl(TControl* Control);
+  void StartHintTimer(uint32_t Ms, bool ToShow);
+  void StopHintTimer();
+  void HintTimerExpired();
+
+  bool FShowHint = true;
+  uint32_t FHintPause = 500;
+  uint32_t FHintShortPause = 50;
+  uint32_t FHintHidePause = 2500;
+  TControl* FHintControl = nullptr;
+  THintWindow* FHintWindow = nullptr;
+  uintptr_t FHintTimer = 0;
+  bool FHintTimerShows = false; // the timer shows the hint, rather than hiding it
+  bool FHintDone = false;       // shown and gone, or cancelled: not again over this control
+  uint64_t FHintHiddenAt = 0;   // when a shown hint last went because the mouse moved on
+  bool FHintWasShown = false;
 
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;

@@ -81,6 +81,8 @@ struct TTopLevelState {
   // The window's style. A WS_POPUP window has a frame only with WS_CAPTION or
   // WS_THICKFRAME, any other top-level window always; WS_THICKFRAME lets the user resize.
   DWORD Style = 0;
+  // WS_EX_TOOLWINDOW: a utility window (a tool palette, a hint); WS_EX_TOPMOST.
+  DWORD ExStyle = 0;
 };
 
 class TBackend {

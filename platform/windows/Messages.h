@@ -212,6 +212,10 @@ enum : DWORD {
   WS_THICKFRAME = 0x00040000,
 };
 
+// Extended styles of top-level windows: a tool window (a palette, a hint) has the desktop's
+// small frame and no place in its task bar; a topmost one stays above the others.
+enum : DWORD { WS_EX_TOPMOST = 0x00000008, WS_EX_TOOLWINDOW = 0x00000080 };
+
 // Class styles: CS_DBLCLKS turns a second press in time into a double-click message.
 enum : UINT { CS_DBLCLKS = 0x0008 };
 

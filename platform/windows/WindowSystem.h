@@ -19,6 +19,7 @@ struct TWindow {
   std::vector<TWindow*> Children; // bottom to top
   TRect Rect;                     // parent's client coordinates; screen for a top-level window
   DWORD Style = 0;
+  DWORD ExStyle = 0;
   UINT ClassStyle = 0;
   bool MessageOnly = false;
   bool Destroyed = false;

@@ -71,6 +71,7 @@ static TTopLevelState StateOf(TWindow* W, size_t ZIndex) {
   st.Caption = W->Text;
   st.ZIndex = static_cast<int32_t>(ZIndex);
   st.Style = W->Style;
+  st.ExStyle = W->ExStyle;
   return st;
 }
 
@@ -146,6 +147,7 @@ HWND CreateWindowEx(const TCreateParams& P) {
   TWindow* w = Make(P.Proc);
   w->Style = P.Style & ~WS_VISIBLE;
   w->ClassStyle = P.ClassStyle;
+  w->ExStyle = P.ExStyle;
   w->Rect = {P.Bounds.Left, P.Bounds.Top, P.Bounds.Left + std::max(0, P.Bounds.Width()),
              P.Bounds.Top + std::max(0, P.Bounds.Height())};
   w->Text = P.Caption;

@@ -45,6 +45,7 @@ using TIMERPROC = std::function<void(HWND Window, UINT Msg, UINT_PTR Id, DWORD T
 struct TCreateParams {
   HWND Parent = nullptr; // nullptr makes a top-level window
   DWORD Style = 0;       // WS_VISIBLE, WS_DISABLED
+  DWORD ExStyle = 0;     // WS_EX_TOOLWINDOW, WS_EX_TOPMOST
   UINT ClassStyle = 0;   // CS_DBLCLKS
   TRect Bounds;
   std::string Caption;

@@ -257,6 +257,12 @@ void TSdlBackend::MakeWindow(TTopLevel& T) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (!Framed(T.State.Style)) flags |= SDL_WINDOW_BORDERLESS;
   if (Sizeable(T.State.Style)) flags |= SDL_WINDOW_RESIZABLE;
+  // A tool window without a frame is a hint: the desktop shows it as a tooltip, which takes
+  // no focus; one with a frame is a utility window (a tool palette, a small dialog). Either
+  // stays out of the task bar. SDL takes these only when it makes the window.
+  if (T.State.ExStyle & WS_EX_TOOLWINDOW)
+    flags |= SDL_WINDOW_SKIP_TASKBAR | (Framed(T.State.Style) ? SDL_WINDOW_UTILITY : SDL_WINDOW_TOOLTIP);
+  if (T.State.ExStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   T.Window = SDL_CreateWindow(T.State.Caption.c_str(), b.Left, b.Top, b.Width(), b.Height(), flags);
   if (!T.Window) throw ESdlError(SdlError("Cannot create a window"));
   T.WindowId = SDL_GetWindowID(T.Window);
@@ -296,7 +302,11 @@ void TSdlBackend::Apply(TTopLevel& T) {
     if (x != b.Left || y != b.Top) SDL_SetWindowPosition(T.Window, b.Left, b.Top);
   }
   if (!T.Shown) {
+    // A hint appears under the pointer without taking the keyboard from the form.
+    const bool hint = (T.State.ExStyle & WS_EX_TOOLWINDOW) && !Framed(T.State.Style);
+    if (hint) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
     SDL_ShowWindow(T.Window);
+    if (hint) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
     T.Shown = true;
     T.SurfaceStale = true;
     // Mapping a window puts it on top of the others.
