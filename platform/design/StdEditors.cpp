@@ -1,5 +1,6 @@
 #include "platform/design/StdEditors.h"
 
+#include "platform/dialogs/ColorDialog.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/text/FontMatch.h"
@@ -195,7 +196,16 @@ bool TSetElementProperty::AllEqual() {
 }
 
 TPropertyAttributes TColorProperty::GetAttributes() {
-  return {paMultiSelect, paValueList, paRevertable};
+  return {paMultiSelect, paDialog, paValueList, paRevertable};
+}
+
+void TColorProperty::Edit() {
+  TColorDialog dialog(nullptr);
+  const auto now = static_cast<TColor>(GetOrdValue());
+  // The dialog picks plain colours: a system colour starts it at what the colour looks like
+  // now, and the markers (no colour, the default) at black.
+  dialog.SetColor(now == clNone || now == clDefault ? clBlack : ColorToRGB(now));
+  if (dialog.Execute()) SetOrdValue(dialog.Color());
 }
 
 std::string TColorProperty::GetValue() {

@@ -8,7 +8,7 @@
 //   enumeration           TEnumProperty        identifier              its identifiers, sorted
 //   Boolean               TBoolProperty        False / True            False, True
 //   set                   TSetProperty         [fsBold,fsItalic]       - (one row per element)
-//   colour                TColorProperty       clRed or $00BBGGRR      colour names
+//   colour                TColorProperty       clRed or $00BBGGRR      colour names; a dialog
 //   cursor (TCursor)      TCursorProperty      crArrow or a number     cursor names
 //   component reference   TComponentProperty   the component's name    fitting components
 //   sub-object            TClassProperty       (TClassName)            - (its own properties)
@@ -90,11 +90,12 @@ private:
 };
 
 // A colour name where the colour has one, else "$00BBGGRR"; takes a name, "$hex" or a
-// decimal number. Edit opens the colour dialog when the platform has one.
+// decimal number. Edit opens the colour dialog and takes the colour chosen there.
 class TColorProperty : public TIntegerProperty {
   PLATFORM_CLASS(TColorProperty)
 public:
   TPropertyAttributes GetAttributes() override;
+  void Edit() override;
   std::string GetValue() override;
   void SetValue(const std::string& Value) override;
   void GetValues(const TGetStrProc& Proc) override;

@@ -2,6 +2,8 @@
 // writer), what it refuses, its list and its attributes.
 #include "DesignFixtures.h"
 
+#include "platform/dialogs/Dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,7 +135,8 @@ TEST_F(StdEditorsTest, AttributesAndValueLists) {
             TPropertyAttributes({paMultiSelect, paSubProperties, paReadOnly, paRevertable}));
   EXPECT_EQ(attrs("Thing"), TPropertyAttributes({paMultiSelect, paSubProperties, paReadOnly}));
   EXPECT_EQ(attrs("Font"), TPropertyAttributes({paMultiSelect, paSubProperties, paReadOnly}));
-  EXPECT_TRUE(attrs("Tint").Contains(paValueList));
+  EXPECT_EQ(attrs("Tint"),
+            TPropertyAttributes({paMultiSelect, paDialog, paValueList, paRevertable}));
   EXPECT_TRUE(attrs("Buddy").Contains(paValueList));
 
   EXPECT_EQ(Values(*Editor("Shade")),
@@ -161,6 +164,22 @@ TEST_F(StdEditorsTest, EditStepsThroughTheValueList) {
   auto count = Editor("Count");
   count->Edit(); // nothing to step through
   EXPECT_EQ(A->Count(), 0);
+}
+
+TEST_F(StdEditorsTest, TheColourDialogPicksAColour) {
+  ClearExecutedDialogs();
+  auto e = Editor("Tint");
+  QueueDialogAnswer(TDialogAnswer::Colour(clRed));
+  e->Edit();
+  EXPECT_EQ(e->GetValue(), "clRed");
+  EXPECT_EQ(A->Writes, 1);
+  EXPECT_EQ(Designer.Modifications, 1);
+  QueueDialogAnswer(TDialogAnswer::Cancel());
+  e->Edit();
+  EXPECT_EQ(e->GetValue(), "clRed");
+  EXPECT_EQ(A->Writes, 1) << "a cancelled dialog writes nothing";
+  ASSERT_EQ(ExecutedDialogs().size(), 2u);
+  EXPECT_EQ(ExecutedDialogs()[0].ClassName, "TColorDialog");
 }
 
 TEST_F(StdEditorsTest, SetElementsAreSubProperties) {
