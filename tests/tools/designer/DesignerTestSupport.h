@@ -11,6 +11,7 @@
 #include "platform/controls/Units.h"
 #include "quorel/Quorel.h"
 #include "quorelreg/QuorelReg.h"
+#include "tests/support/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,18 @@
 namespace Designer::Testing {
 
 using namespace Platform;
+
+// A window image as the golden comparison takes it.
+inline Codecs::TImage ToImage(const TWindowImage& W) {
+  Codecs::TImage img;
+  img.Width = W.Width;
+  img.Height = W.Height;
+  img.Pixels.reserve(W.Pixels.size() * 4);
+  for (uint32_t p : W.Pixels)
+    img.Pixels.insert(img.Pixels.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                                         static_cast<uint8_t>(p >> 16), 255});
+  return img;
+}
 
 class DesignerTest : public ::testing::Test {
 protected:

@@ -138,15 +138,22 @@ TEST_F(DesignerTest, DraggingMovesTheSelectionOnTheGrid) {
   EXPECT_TRUE(D->CanRedo());
 }
 
-TEST_F(DesignerTest, LookOfASelection) {
-  auto* layer = Place<TLayer>(Bounds(16, 16, 200, 120));
+TEST_F(DesignerTest, SelectionsShowTheirHandles) {
+  auto* panel = Place<TPanel>(Bounds(16, 16, 200, 136));
+  auto* layer = Place<TLayer>(Bounds(16, 16, 168, 96), panel);
   layer->SetColor(clNone);
   layer->SetCaption("Layer");
-  Place<TButton>(Bounds(24, 24, 75, 25), layer);
-  Place<TButton>(Bounds(240, 40, 75, 25));
+  layer->SetCaptionFX(Quorel::tfxShadow);
+  Place<TButton>(Bounds(8, 56, 75, 25), layer);
+  auto* label = Place<TLabel>(Bounds(240, 24, 0, 0));
+  auto* button = Place<TButton>(Bounds(240, 56, 75, 25));
   D->Select(layer);
   Process();
-  Headless::SaveWindowPng(Form()->Handle(), testing::TempDir() + "designer-selection.png");
+  EXPECT_GOLDEN(ToImage(Backend->PresentedImage(Form()->Handle())), "designer_single_selection");
+  D->Select(label);
+  D->Select(button, true);
+  Process();
+  EXPECT_GOLDEN(ToImage(Backend->PresentedImage(Form()->Handle())), "designer_multiple_selection");
 }
 
 TEST_F(DesignerTest, HandlesResizeFromTheirEdge) {
