@@ -27,7 +27,7 @@ namespace {
 std::string WriteTemp(const Bytes& File) {
   std::string path = testing::TempDir() + "quorel_bitmap_" + std::to_string(::getpid()) + ".bmp";
   FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(File.data(), 1, File.size(), f);
+  if (!File.empty()) std::fwrite(File.data(), 1, File.size(), f);
   std::fclose(f);
   return path;
 }
