@@ -55,10 +55,6 @@ std::string PaletteSummary(const Channels::TChannel& C, int Entries) {
   return s;
 }
 
-} // namespace
-
-namespace {
-
 constexpr int64_t FileHeaderBytes = 14;
 // The smallest file SaveToFile writes: the file header and an empty channel's four bytes.
 constexpr int64_t SmallestChannelFile = FileHeaderBytes + 4;
