@@ -118,9 +118,13 @@ void WriteInto(const std::string& Name, std::span<const uint8_t> Bytes) {
   if (::close(handle) != 0) CannotWrite(Name, errno);
 }
 
-void WriteStandardOutput(std::span<const uint8_t> Bytes, std::ostream& Stdout) {
+void CheckStandardOutput(std::ostream& Stdout) {
   if (&Stdout == &std::cout && ::isatty(STDOUT_FILENO))
     throw EJobFailed("standard output is a terminal; send the output to a file or a pipe");
+}
+
+void WriteStandardOutput(std::span<const uint8_t> Bytes, std::ostream& Stdout) {
+  CheckStandardOutput(Stdout);
   errno = 0;
   Stdout.write(reinterpret_cast<const char*>(Bytes.data()),
                static_cast<std::streamsize>(Bytes.size()));
@@ -137,6 +141,24 @@ std::optional<std::string> LinkTarget(const std::string& Name) {
 }
 
 } // namespace
+
+void CheckOutput(const std::string& FileName, std::ostream& Stdout) {
+  if (IsStandardOutput(FileName)) {
+    CheckStandardOutput(Stdout);
+    return;
+  }
+  struct stat st {};
+  if (::stat(FileName.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) CannotCreate(FileName, EISDIR);
+    return;
+  }
+  if (errno != ENOENT) CannotCreate(FileName, errno);
+  // A new file: its folder must be there.
+  size_t slash = FileName.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : FileName.substr(0, slash + 1);
+  if (::stat(folder.c_str(), &st) != 0) CannotCreate(FileName, errno);
+  if (!S_ISDIR(st.st_mode)) CannotCreate(FileName, ENOTDIR);
+}
 
 void WriteOutput(const std::string& FileName, std::span<const uint8_t> Bytes,
                  std::ostream& Stdout) {

@@ -24,6 +24,11 @@ namespace QuorelTool {
 // refused), each naming FileName with the system's reason; no temporary file is left.
 void WriteOutput(const std::string& FileName, std::span<const uint8_t> Bytes, std::ostream& Stdout);
 
+// Refuses, as WriteOutput would, an output that cannot be written whatever the bytes: a
+// directory, a name in a folder that does not exist, a terminal for "-". Lets a long job
+// fail before it starts rather than after.
+void CheckOutput(const std::string& FileName, std::ostream& Stdout);
+
 // True for the name that stands for standard output.
 [[nodiscard]] inline bool IsStandardOutput(const std::string& FileName) {
   return FileName == "-";

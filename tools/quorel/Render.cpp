@@ -124,6 +124,7 @@ private:
 } // namespace
 
 std::string RenderForm(const TRenderJob& Job, std::ostream& Stdout) {
+  CheckOutput(Job.Output, Stdout);
   Headless::THeadlessBackend& backend = HeadlessBackend();
   Application().Initialize();
   auto form = std::make_unique<TForm>(nullptr);

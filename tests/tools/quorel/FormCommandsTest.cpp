@@ -64,6 +64,11 @@ TEST_F(FormCommands, UsageAndFailures) {
       {"render '" + Demo + "' -o '" + Path("no/such/dir.png") + "'", 1, "Cannot create file"},
       {"render '" + FDir.string() + "' -o '" + out + "'", 1,
        "Cannot open file \"" + FDir.string() + "\". Is a directory"},
+      // The output is checked before the form is read and painted.
+      {"render '" + bad + "' -o '" + FDir.string() + "'", 1,
+       "Cannot create file \"" + FDir.string() + "\". Is a directory"},
+      {"render '" + bad + "' -o '" + Path("nodir/x.png") + "'", 1,
+       "Cannot create file \"" + Path("nodir/x.png") + "\". No such file or directory"},
       {"inspect '" + FDir.string() + "'", 1,
        "Cannot open file \"" + FDir.string() + "\". Is a directory"},
       {"inspect", 2, "missing FORM"},
