@@ -147,6 +147,9 @@ public:
   [[nodiscard]] int32_t ChangeCount() const { return FChangeCount; }
   [[nodiscard]] Channels::TRGBChannel* Cache() const { return FCache.get(); }
 
+  // Called through copies, with the control as Sender; a handler may clear or replace its
+  // own event, or free the control. So a descendant calls TLayer's CMMouseEnter and
+  // CMMouseLeave last, and touches nothing of itself afterwards.
   Platform::TNotifyEvent OnMouseEnter;
   Platform::TNotifyEvent OnMouseLeave;
 

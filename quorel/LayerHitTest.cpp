@@ -27,14 +27,20 @@ void TLayer::WMNCHitTest(TMessage& Message) {
   if (std::abs(v - 128) > 64) Message.Result = HTCLIENT;
 }
 
+// The events run through copies: a handler that replaces or clears its own event, or
+// frees the control, must not destroy the callable that is running.
 void TLayer::CMMouseEnter(TMessage& Message) {
+  const std::weak_ptr<int> alive = FAlive;
   TCustomControl::CMMouseEnter(Message);
-  if (OnMouseEnter) OnMouseEnter(this);
+  if (alive.expired()) return;
+  if (TNotifyEvent h = OnMouseEnter) h(this);
 }
 
 void TLayer::CMMouseLeave(TMessage& Message) {
+  const std::weak_ptr<int> alive = FAlive;
   TCustomControl::CMMouseLeave(Message);
-  if (OnMouseLeave) OnMouseLeave(this);
+  if (alive.expired()) return;
+  if (TNotifyEvent h = OnMouseLeave) h(this);
 }
 
 } // namespace Quorel

@@ -191,7 +191,10 @@ void TControl::RequestAlign() {
 void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
+  // Showing or hiding runs handlers (a form's OnShow, OnHide), which may free the control.
+  std::weak_ptr<int> alive = FAlive;
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
+  if (alive.expired()) return;
   RequestAlign();
 }
 

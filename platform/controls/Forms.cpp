@@ -124,7 +124,9 @@ void TCustomForm::PlaceOnScreen() {
 
 void TCustomForm::UpdateShowing() {
   if (Visible()) {
+    std::weak_ptr<int> alive = FAlive;
     DoShow();
+    if (alive.expired()) return;
     if (!HandleAllocated()) {
       PlaceOnScreen();
       CreateHandle(); // made visible
@@ -137,21 +139,23 @@ void TCustomForm::UpdateShowing() {
   }
 }
 
+// Through copies, as the controls' events are: a handler may replace or clear its own
+// event, or free the form, and the running callable must outlive the call.
 void TCustomForm::DoShow() {
-  if (OnShow) OnShow(this);
+  if (TNotifyEvent h = OnShow) h(this);
 }
 
 void TCustomForm::DoHide() {
-  if (OnHide) OnHide(this);
+  if (TNotifyEvent h = OnHide) h(this);
 }
 
 void TCustomForm::DoClose(TCloseAction& Action) {
-  if (OnClose) OnClose(this, Action);
+  if (TCloseEvent h = OnClose) h(this, Action);
 }
 
 bool TCustomForm::CloseQuery() {
   bool can = true;
-  if (OnCloseQuery) OnCloseQuery(this, can);
+  if (TCloseQueryEvent h = OnCloseQuery) h(this, can);
   return can;
 }
 
@@ -160,10 +164,12 @@ void TCustomForm::Close() {
     FModalResult = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  std::weak_ptr<int> alive = FAlive;
+  if (!CloseQuery() || alive.expired()) return;
   TCloseAction action = caHide;
   DoClose(action);
-  if (action == caNone) return;
+  // A form its own handler freed is closed for good.
+  if (alive.expired() || action == caNone) return;
   if (Application().MainForm() == this) {
     Application().Terminate();
   } else if (action == caFree) {
@@ -180,10 +186,12 @@ void TCustomForm::Release() {
 
 void TCustomForm::CloseModal() {
   TCloseAction action = caNone;
-  if (CloseQuery()) {
+  std::weak_ptr<int> alive = FAlive;
+  if (CloseQuery() && !alive.expired()) {
     action = caHide;
     DoClose(action);
   }
+  if (alive.expired()) return;
   if (action == caNone) FModalResult = mrNone;
 }
 
@@ -250,8 +258,9 @@ void TCustomForm::CMRelease(TMessage&) {
 }
 
 void TForm::Show() {
+  std::weak_ptr<int> alive = FAlive;
   SetVisible(true);
-  BringToFront();
+  if (!alive.expired()) BringToFront(); // OnShow may have freed the form
 }
 
 TCustomForm* GetParentForm(TControl* Control) {

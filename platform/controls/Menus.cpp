@@ -11,7 +11,8 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TPopupMenu, TComponent, &NewComponentOf<TPopupMenu
 
 void TPopupMenu::Popup(int32_t X, int32_t Y) {
   FPopupPoint = {X, Y};
-  if (OnPopup) OnPopup(this);
+  // Through a copy: the handler may replace or clear its own event.
+  if (TNotifyEvent h = OnPopup) h(this);
 }
 
 } // namespace Platform

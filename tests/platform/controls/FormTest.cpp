@@ -2,6 +2,9 @@
 
 #include "ControlTestSupport.h"
 
+#include "platform/controls/Menus.h"
+#include "tests/support/LiveCount.h"
+
 namespace Platform::Testing {
 namespace {
 
@@ -67,6 +70,72 @@ TEST_F(FormTest, CloseActionsHideOrFreeTheForm) {
   EXPECT_FALSE(destroyed); // freed only once the queue gets to it
   Process();
   EXPECT_TRUE(destroyed);
+}
+
+// Each form event, with a handler that clears its own event or frees its form while it
+// runs: the running callable lives to its end, and nothing of a freed form is touched
+// afterwards (the sanitizers would see it).
+TEST_F(FormTest, AHandlerMayClearItsOwnEventOrFreeItsForm) {
+  enum TEvent { evShow, evHide, evClose, evCloseQuery };
+  const char* const names[] = {"OnShow", "OnHide", "OnClose", "OnCloseQuery"};
+  for (TEvent e : {evShow, evHide, evClose, evCloseQuery})
+    for (bool free : {false, true}) {
+      const std::string what = std::string(names[e]) + (free ? " frees" : " clears");
+      auto* f = new TForm(nullptr);
+      f->SetBounds(10, 10, 80, 60);
+      if (e != evShow) f->Show();
+      int live = -1;
+      auto handler = [&live, free, e, token = TLiveCount()](TObject* Sender) {
+        int* out = &live;
+        auto* form = static_cast<TForm*>(Sender);
+        if (free)
+          delete form;
+        else if (e == evShow)
+          form->OnShow = nullptr;
+        else if (e == evHide)
+          form->OnHide = nullptr;
+        else if (e == evClose)
+          form->OnClose = nullptr;
+        else
+          form->OnCloseQuery = nullptr;
+        *out = TLiveCount::Live();
+      };
+      switch (e) {
+      case evShow:
+        f->OnShow = handler;
+        f->Show();
+        break;
+      case evHide:
+        f->OnHide = handler;
+        f->Hide();
+        break;
+      case evClose:
+        f->OnClose = [handler](TObject* S, TCloseAction&) { handler(S); };
+        f->Close();
+        break;
+      case evCloseQuery:
+        f->OnCloseQuery = [handler](TObject* S, bool&) { handler(S); };
+        f->Close();
+        break;
+      }
+      Process();
+      EXPECT_GE(live, 1) << what << ": the running handler was destroyed under it";
+      if (!free) delete f;
+    }
+  EXPECT_EQ(TLiveCount::Live(), 0);
+}
+
+TEST_F(FormTest, APopupHandlerMayClearItsOwnEvent) {
+  TPopupMenu menu(nullptr);
+  int live = -1;
+  menu.OnPopup = [&menu, &live, token = TLiveCount()](TObject*) {
+    int* out = &live;
+    menu.OnPopup = nullptr;
+    *out = TLiveCount::Live();
+  };
+  menu.Popup(3, 4);
+  EXPECT_GE(live, 1);
+  EXPECT_FALSE(menu.OnPopup);
 }
 
 TEST_F(FormTest, PositionCentresOnTheScreen) {
