@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Platform {
 
@@ -410,10 +412,18 @@ void TApplication::Initialize() {
 
 void TApplication::Run() {
   if (!FMainForm) return;
-  FMainForm->SetVisible(true);
-  do {
-    HandleMessage();
-  } while (!FTerminated);
+  try {
+    FMainForm->SetVisible(true);
+    do {
+      HandleMessage();
+    } while (!FTerminated);
+  } catch (const ENoDisplay& E) {
+    // Nothing could ever end the loop: the program says why and stops, rather than wait
+    // (or spin on its timers) for a user who cannot reach it.
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, E.what());
+    Finalize();
+    std::exit(1);
+  }
 }
 
 bool TApplication::ProcessMessage() {

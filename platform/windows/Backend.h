@@ -3,6 +3,7 @@
 // above this interface is the same for every backend; a backend knows nothing of the
 // window tree beyond the top-level windows it is told about.
 
+#include "platform/classes/SysUtils.h"
 #include "platform/classes/Types.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/windows/Messages.h"
@@ -84,6 +85,11 @@ struct TTopLevelState {
   // WS_EX_TOOLWINDOW: a utility window (a tool palette, a hint); WS_EX_TOPMOST.
   DWORD ExStyle = 0;
 };
+
+// A message loop waits on a backend that has no display and nothing else that could
+// ever bring it input or end it: the program can only stop. TApplication::Run says so
+// and exits with status 1.
+PLATFORM_EXCEPTION(ENoDisplay, EInvalidOperation);
 
 class TBackend {
 public:

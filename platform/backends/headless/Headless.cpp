@@ -5,12 +5,13 @@
 #include "platform/graphics/codecs/Codecs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
 namespace Platform::Headless {
 
-THeadlessBackend::THeadlessBackend() {
+THeadlessBackend::THeadlessBackend(bool Driven) : FDriven(Driven) {
   FCaps.Width = 1024, FCaps.Height = 768;
 }
 
@@ -166,7 +167,31 @@ void THeadlessBackend::PollEvents() {
   RunDueActions();
 }
 
+namespace {
+
+// Why the program has no display, in the words of the environment it was given.
+std::string NoDisplayReason() {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) named += (named.empty() ? "" : ", ") + std::string(name) + "=" + v;
+  }
+  const char* forced = std::getenv("QUOREL_BACKEND");
+  std::string why;
+  if (forced && std::string(forced) == "headless")
+    why = "QUOREL_BACKEND=headless chose the headless backend";
+  else if (!named.empty())
+    why = named + " names no display that can be opened";
+  else
+    why = "neither DISPLAY nor WAYLAND_DISPLAY names one";
+  return "there is no display to show a window on (" + why +
+         "), and without one nothing can end the program's message loop";
+}
+
+} // namespace
+
 void THeadlessBackend::WaitForEvent(uint64_t Deadline) {
+  if (!FDriven && FScheduled.empty()) throw ENoDisplay(NoDisplayReason());
   const uint64_t next = NextAction();
   if (next <= Deadline && next != std::numeric_limits<uint64_t>::max()) {
     FNow = std::max(FNow, next);
@@ -255,7 +280,7 @@ THeadlessBackend& Install() {
 
 void Register() {
   RegisterBackendFactory(
-      "headless", [] { return std::make_unique<THeadlessBackend>(); }, 0);
+      "headless", [] { return std::make_unique<THeadlessBackend>(false); }, 0);
 }
 
 std::vector<uint8_t> EncodePng(const TWindowImage& Image) {

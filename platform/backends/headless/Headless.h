@@ -24,7 +24,11 @@ struct TMessageBoxRecord {
 
 class THeadlessBackend : public TBackend {
 public:
-  THeadlessBackend();
+  // A driven backend is one that a test or a tool holds and feeds (Schedule, injected
+  // input, Advance). The one chosen for want of a display is not driven: nothing can
+  // ever come to it, so a loop that waits on it with nothing scheduled raises ENoDisplay,
+  // whatever timers run (they would only spin the virtual clock for ever).
+  explicit THeadlessBackend(bool Driven = true);
 
   // The clock --------------------------------------------------------------------------
 
@@ -37,7 +41,8 @@ public:
   void Advance(uint64_t Ms);
   // Runs Action when the clock reaches At (from Advance, or while a loop waits). This is
   // how a test drives a modal loop: a loop waiting with nothing due and nothing scheduled
-  // would wait forever, and raises EInvalidOperation instead.
+  // would wait forever, and raises EInvalidOperation instead (ENoDisplay when the backend
+  // is not driven).
   void Schedule(uint64_t At, std::function<void()> Action);
   // Moves the clock without handling anything, as a handler busy for Ms would.
   void Sleep(uint64_t Ms) { FNow += Ms; }
@@ -105,6 +110,7 @@ private:
   bool RunDueActions();
   [[nodiscard]] uint64_t NextAction() const;
 
+  bool FDriven;
   uint64_t FNow = 0;
   uint64_t FOrder = 0;
   TDisplayCaps FCaps;

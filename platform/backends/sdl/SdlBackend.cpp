@@ -28,6 +28,36 @@ std::string SdlError(const std::string& What) {
   return What + ": " + SDL_GetError();
 }
 
+// SDL's drivers that open no window anyone can see.
+bool IsInvisibleDriver(const std::string& Name) {
+  return SDL_strcasecmp(Name.c_str(), "offscreen") == 0 ||
+         SDL_strcasecmp(Name.c_str(), "dummy") == 0;
+}
+
+// Whether SDL_VIDEODRIVER (one name, or several separated by commas) names Driver.
+bool DriverAskedFor(const std::string& Driver) {
+  const char* env = std::getenv("SDL_VIDEODRIVER");
+  if (!env) return false;
+  const std::string list = env;
+  size_t from = 0;
+  while (from <= list.size()) {
+    const size_t comma = std::min(list.find(',', from), list.size());
+    if (SDL_strcasecmp(list.substr(from, comma - from).c_str(), Driver.c_str()) == 0) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
+// The display variables as the environment gives them, for messages.
+std::string DisplayNames() {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) named += (named.empty() ? "" : ", ") + std::string(name) + "=" + v;
+  }
+  return named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : named;
+}
+
 // Our pixels are 0x00RRGGBB words, which SDL calls RGB888.
 constexpr Uint32 FramebufferFormat = SDL_PIXELFORMAT_RGB888;
 
@@ -139,8 +169,27 @@ TSdlBackend::TSdlBackend() {
   // handled within moments of the focus arriving, which swallows the first click into a
   // window whenever both come in one batch of events.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Where the environment names only one kind of display, SDL is sent to it alone: trying
+  // the others would only print their complaints. SDL_VIDEODRIVER, when set, decides.
+  const bool x11 = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
+  if (x11 != wayland)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  else
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw ESdlError(SdlError("SDL cannot start its video"));
+    throw ESdlError(SdlError("SDL cannot start its video (" + DisplayNames() + ")"));
+  // Where the display named in the environment cannot be reached, SDL falls back on a
+  // driver that shows nothing; a window there would wait for a user who cannot see it.
+  // Only a caller who asks for such a driver by name gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && IsInvisibleDriver(driver) && !DriverAskedFor(driver)) {
+    const std::string name = driver;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    throw ESdlError("SDL reached no display (" + DisplayNames() + "), only its invisible \"" +
+                    name + "\" video driver; SDL_VIDEODRIVER=" + name + " asks for it by name");
+  }
   SDL_StartTextInput();
 }
 

@@ -38,6 +38,35 @@ TEST_F(SdlChoice, ADisplaySDLOpensMeansSdl) {
   EXPECT_TRUE(Chosen<TSdlBackend>());
 }
 
+// With a display named that is not there, SDL would take its invisible offscreen driver
+// and the program would wait on a window nobody sees. Only a driver asked for by name
+// counts as a display.
+TEST_F(SdlChoice, AnInvisibleDriverNotAskedForIsNoDisplay) {
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::setenv("DISPLAY", ":31999", 1);
+  EXPECT_TRUE(Chosen<Headless::THeadlessBackend>());
+  ::setenv("QUOREL_BACKEND", "sdl", 1);
+  struct TCase {
+    const char* Display;
+    const char* Said;
+  } cases[] = {{":31999", "DISPLAY=:31999"}, {nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"}};
+  for (const TCase& c : cases) {
+    if (c.Display)
+      ::setenv("DISPLAY", c.Display, 1);
+    else
+      ::unsetenv("DISPLAY");
+    SetBackend(nullptr);
+    try {
+      (void)Backend();
+      ADD_FAILURE() << "a forced SDL on no display started: " << c.Said;
+    } catch (const ESdlError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Said), std::string::npos) << e.what();
+    }
+  }
+  ::setenv("SDL_VIDEODRIVER", "x11,offscreen", 1);
+  EXPECT_TRUE(Chosen<TSdlBackend>()) << "asked for by name in a list";
+}
+
 TEST_F(SdlChoice, TheEnvironmentForcesEither) {
   ::setenv("QUOREL_BACKEND", "sdl", 1);
   EXPECT_TRUE(Chosen<TSdlBackend>()) << "forced, SDL needs no display variable";
