@@ -2,6 +2,7 @@
 
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Theme.h"
 
 #include <algorithm>
 
@@ -96,45 +97,40 @@ void TToolButton::CMVisibleChanged(TMessage& M) {
 }
 
 static void EtchedLine(TCanvas* C, const TRect& R, bool Vertical) {
-  // Shadow, then highlight beside it: a groove cut into the face.
-  C->Brush()->SetColor(clBtnShadow);
+  // A groove: the separator colour, and the light line beside it.
+  const TThemeColors& t = ThemeColors();
+  C->Brush()->SetColor(t.Separator);
   C->FillRect(Vertical ? TRect{R.Left, R.Top, R.Left + 1, R.Bottom}
                        : TRect{R.Left, R.Top, R.Right, R.Top + 1});
-  C->Brush()->SetColor(clBtnHighlight);
+  C->Brush()->SetColor(t.BtnHighlight);
   C->FillRect(Vertical ? TRect{R.Left + 1, R.Top, R.Left + 2, R.Bottom}
                        : TRect{R.Left, R.Top + 1, R.Right, R.Top + 2});
 }
 
 void TToolButton::Paint() {
   TCanvas* c = Canvas();
-  TRect r = ClientRect();
+  const TRect r = ClientRect();
   TToolBar* bar = ToolBar();
   const bool flat = bar && bar->Flat();
+  const TColor back = bar ? bar->Color() : clBtnFace;
   if (IsSeparator()) {
     if (flat || FStyle == tbsDivider)
-      EtchedLine(c, {r.Width() / 2 - 1, 0, r.Width() / 2 + 1, r.Bottom}, true);
+      EtchedLine(c, {r.Width() / 2 - 1, 3, r.Width() / 2 + 1, r.Bottom - 3}, true);
     return;
   }
-  const bool sunk = Pressed() || FDown;
-  if (sunk) {
-    Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
-    if (!flat) Frame3D(c, r, cl3DDkShadow, clBtnFace, 1);
-    if (FDown && !Pressed()) {
-      // A button that stays down shows a lighter face, as a checked box does.
-      c->Brush()->SetColor(cl3DLight);
-      c->FillRect(r);
-    }
-  } else if (!flat) {
-    Frame3D(c, r, clBtnHighlight, cl3DDkShadow, 1);
-    Frame3D(c, r, clBtnFace, clBtnShadow, 1);
-  } else if (Hot()) {
-    Frame3D(c, r, clBtnHighlight, clBtnShadow, 1);
-  }
+  TThemeState s;
+  if (!Enabled()) s.Include(tsDisabled);
+  if (Hot()) s.Include(tsHover);
+  if (Pressed()) s.Include(tsPressed);
+  if (FDown) s.Include(tsChecked);
+  const TThemeMetrics m = ThemeMetrics();
+  // A flat bar shows a button's face only while it is under the mouse, pressed or down.
+  if (!flat || s.Contains(tsHover) || s.Contains(tsPressed) || s.Contains(tsChecked))
+    ThemeFillRounded(c, r, m.Radius, ThemeFaceColor(s), ThemeBorderColor(s), m.BorderWidth, back);
   TImageList* images = bar ? bar->Images() : nullptr;
   if (!images || FImageIndex < 0 || FImageIndex >= images->Count()) return;
-  const TRect all = ClientRect();
-  int32_t x = (all.Width() - images->Width()) / 2, y = (all.Height() - images->Height()) / 2;
-  if (sunk) ++x, ++y;
+  int32_t x = (r.Width() - images->Width()) / 2, y = (r.Height() - images->Height()) / 2;
+  if (s.Contains(tsPressed)) x += m.PressOffset, y += m.PressOffset;
   images->Draw(c, x, y, FImageIndex, Enabled());
 }
 

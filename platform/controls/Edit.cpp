@@ -3,6 +3,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Theme.h"
 #include "platform/graphics/text/Utf8.h"
 
 #include <algorithm>
@@ -11,8 +12,12 @@ namespace Platform {
 
 namespace {
 
-constexpr int32_t BorderWidth = 2; // the sunk frame
-constexpr int32_t TextMargin = 2;  // between the frame and the text
+// The frame at its widest (the focus ring), so the text stays put as the focus comes and goes.
+int32_t FrameWidth() {
+  const TThemeMetrics m = ThemeMetrics();
+  return std::max(m.BorderWidth, m.FocusRingWidth);
+}
+constexpr int32_t TextMargin = 3; // between the frame and the text
 
 bool IsContinuation(char C) {
   return (static_cast<uint8_t>(C) & 0xC0) == 0x80;
@@ -189,9 +194,8 @@ void TEdit::PasteFromClipboard() {
 }
 
 TRect TEdit::TextRect() const {
-  const int32_t inset = BorderWidth + TextMargin;
-  return {inset, BorderWidth, std::max(inset, Width() - inset),
-          std::max(0, Height() - BorderWidth)};
+  const int32_t frame = FrameWidth(), inset = frame + TextMargin;
+  return {inset, frame, std::max(inset, Width() - inset), std::max(frame, Height() - frame)};
 }
 
 int32_t TEdit::TextX(int32_t Pos) {
@@ -364,11 +368,15 @@ void TEdit::CMFontChanged(TMessage& M) {
 
 void TEdit::Paint() {
   TCanvas* c = Canvas();
-  TRect r = ClientRect();
-  Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
-  Frame3D(c, r, cl3DDkShadow, cl3DLight, 1);
-  c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
-  c->FillRect(r);
+  TThemeState s;
+  if (!Enabled()) s.Include(tsDisabled);
+  if (Focused()) s.Include(tsFocused);
+  const TRect in =
+      ThemeDrawField(c, ClientRect(), s, Parent() ? Parent()->Color() : clBtnFace, ThemeMetrics());
+  if (Enabled() && ColorToRGB(Color()) != ColorToRGB(clWindow)) {
+    c->Brush()->SetColor(Color());
+    c->FillRect(in);
+  }
   const TRect tr = TextRect();
   TMeasure m(Font());
   const int32_t th = m.Height();
@@ -440,33 +448,36 @@ void TCheckBox::CMTextChanged(TMessage& M) {
 void TCheckBox::Paint() {
   TCanvas* c = Canvas();
   const TRect all = ClientRect();
-  c->Brush()->SetColor(Color());
+  const TColor back = Color();
+  c->Brush()->SetColor(back);
   c->FillRect(all);
-  const int32_t size = 13, top = (all.Height() - size) / 2;
-  TRect box = Bounds(0, top, size, size);
-  Frame3D(c, box, clBtnShadow, clBtnHighlight, 1);
-  Frame3D(c, box, cl3DDkShadow, cl3DLight, 1);
-  c->Brush()->SetColor(Enabled() ? clWindow : clBtnFace);
-  c->FillRect(box);
+  const TThemeMetrics m = ThemeMetrics();
+  const TThemeColors& t = ThemeColors();
+  const int32_t size = 15, top = (all.Height() - size) / 2;
+  const TRect box = Bounds(1, top, size, size);
+  const bool on = Enabled();
+  if (FChecked)
+    ThemeFillRounded(c, box, m.Radius - 1, on ? t.Accent : t.FaceDisabled,
+                     on ? t.Accent : t.BorderDisabled, m.BorderWidth, back);
+  else
+    ThemeFillRounded(c, box, m.Radius - 1, on ? t.Window : t.FaceDisabled,
+                     on ? t.FieldBorder : t.BorderDisabled, m.BorderWidth, back);
   if (FChecked) {
-    // A tick of three-pixel strokes: down from the left, then up to the right.
-    c->Brush()->SetColor(Enabled() ? clWindowText : clGrayText);
-    for (int32_t i = 0; i < 7; ++i) {
-      const int32_t x = box.Left + 1 + i;
-      const int32_t y = i < 3 ? box.Top + 3 + i : box.Top + 5 - (i - 2);
-      c->FillRect({x, y, x + 1, y + 3});
-    }
+    // A tick of two-pixel strokes: down from the left, then up to the right.
+    c->Brush()->SetColor(on ? t.AccentText : t.GrayText);
+    const int32_t x0 = box.Left + 3, y0 = box.Top + 7;
+    for (int32_t i = 0; i < 3; ++i) c->FillRect({x0 + i, y0 + i, x0 + i + 1, y0 + i + 2});
+    for (int32_t i = 0; i < 6; ++i) c->FillRect({x0 + 3 + i, y0 + 1 - i, x0 + 4 + i, y0 + 3 - i});
   }
-  if (FText.empty()) return;
-  c->SetFont(Font());
-  if (!Enabled()) c->Font()->SetColor(clGrayText);
-  c->Brush()->SetStyle(bsClear);
-  TRect t{size + 4, 0, all.Right, all.Bottom};
-  DrawText(c->Handle(), FText.c_str(), -1, t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  if (Focused()) {
-    c->Brush()->SetColor(clGray);
-    c->FillRect({t.Left, all.Bottom - 1, t.Right, all.Bottom});
+  const TRect text{size + 6, 0, all.Right, all.Bottom};
+  if (!FText.empty()) {
+    c->SetFont(Font());
+    TThemeState s;
+    if (!on) s.Include(tsDisabled);
+    ThemeDrawText(c, text, FText, DT_SINGLELINE | DT_VCENTER | DT_LEFT, s);
   }
+  if (Focused() && on)
+    ThemeDrawFocusRing(c, {box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1}, back, m);
 }
 
 } // namespace Platform

@@ -24,9 +24,8 @@ static void RegisterStandardClasses() {
   static const bool done = [] {
     RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TLabel::StaticClass(),
                      TButton::StaticClass(), TTimer::StaticClass(), TPopupMenu::StaticClass(),
-                     TToolBar::StaticClass(), TToolButton::StaticClass(),
-                     TImageList::StaticClass(), TEdit::StaticClass(), TCheckBox::StaticClass(),
-                     TListBox::StaticClass()});
+                     TToolBar::StaticClass(), TToolButton::StaticClass(), TImageList::StaticClass(),
+                     TEdit::StaticClass(), TCheckBox::StaticClass(), TListBox::StaticClass()});
     return true;
   }();
   (void)done;

@@ -1,6 +1,7 @@
 #include "platform/controls/HintWindow.h"
 
 #include "platform/controls/Forms.h"
+#include "platform/controls/Theme.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ void THintWindow::WMNCHitTest(TMessage& M) {
 void THintWindow::Paint() {
   TCanvas* c = Canvas();
   const TRect r = ClientRect();
-  c->Brush()->SetColor(clInfoText);
+  c->Brush()->SetColor(ThemeColors().Border);
   c->FillRect(r);
   c->Brush()->SetColor(Color());
   c->FillRect({1, 1, r.Right - 1, r.Bottom - 1});

@@ -3,13 +3,18 @@
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Theme.h"
 
 #include <algorithm>
 
 namespace Platform {
 
 namespace {
-constexpr int32_t BorderWidth = 2;
+// The frame at its widest (the focus ring), so the items stay put as the focus comes and goes.
+int32_t FrameWidth() {
+  const TThemeMetrics m = ThemeMetrics();
+  return std::max(m.BorderWidth, m.FocusRingWidth);
+}
 constexpr int32_t WheelLines = 3;
 } // namespace
 
@@ -82,10 +87,7 @@ void TListBox::SetTopIndex(int Value) {
 }
 
 int32_t TListBox::ItemHeight() const {
-  if (FItemHeight > 0) return FItemHeight;
-  // The font's cell and a pixel above and below it.
-  const int32_t h = Font()->Height();
-  return (h < 0 ? -h : h) * 4 / 3 + 4;
+  return FItemHeight > 0 ? FItemHeight : ThemeMetrics().ItemHeight;
 }
 
 void TListBox::SetItemHeight(int32_t Value) {
@@ -101,8 +103,8 @@ void TListBox::SetStyle(TListBoxStyle Value) {
 }
 
 TRect TListBox::InnerRect() const {
-  TRect r{BorderWidth, BorderWidth, std::max(BorderWidth, Width() - BorderWidth),
-          std::max(BorderWidth, Height() - BorderWidth)};
+  TRect r{FrameWidth(), FrameWidth(), std::max(FrameWidth(), Width() - FrameWidth()),
+          std::max(FrameWidth(), Height() - FrameWidth())};
   return r;
 }
 
@@ -318,38 +320,44 @@ static void Arrow(TCanvas* C, const TRect& R, bool Up, TColor Colour) {
 }
 
 void TListBox::PaintScrollBar(TCanvas* C) {
+  const TThemeColors& t = ThemeColors();
+  const TThemeMetrics m = ThemeMetrics();
   const TRect bar = BarRect();
-  C->Brush()->SetColor(cl3DLight);
+  C->Brush()->SetColor(t.Light);
   C->FillRect(bar);
-  auto button = [&](TRect r, bool pressed) {
-    if (pressed) {
-      Frame3D(C, r, clBtnShadow, clBtnShadow, 1);
-    } else {
-      Frame3D(C, r, cl3DLight, cl3DDkShadow, 1);
-      Frame3D(C, r, clBtnHighlight, clBtnShadow, 1);
-    }
-    C->Brush()->SetColor(clBtnFace);
-    C->FillRect(r);
-  };
+  C->Brush()->SetColor(t.Separator);
+  C->FillRect({bar.Left, bar.Top, bar.Left + 1, bar.Bottom});
   const TRect up{bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarWidth};
   const TRect down{bar.Left, bar.Bottom - ScrollBarWidth, bar.Right, bar.Bottom};
   const bool held = FControlState.Contains(csLButtonDown);
+  auto button = [&](const TRect& r, bool pressed) {
+    TThemeState s;
+    if (!Enabled()) s.Include(tsDisabled);
+    if (pressed) s.Include(tsPressed);
+    ThemeFillRounded(C, {r.Left + 2, r.Top + 1, r.Right - 1, r.Bottom - 1}, m.Radius - 1,
+                     ThemeFaceColor(s), ThemeBorderColor(s), m.BorderWidth, t.Light);
+  };
   button(up, held && FBarPress == TBarPart::bpUp);
   button(down, held && FBarPress == TBarPart::bpDown);
-  const TColor arrow = Enabled() ? clBtnText : clGrayText;
+  const TColor arrow = Enabled() ? t.WindowText : t.GrayText;
   Arrow(C, up, true, arrow);
   Arrow(C, down, false, arrow);
-  button(ThumbRect(), false);
+  button(ThumbRect(), held && FBarPress == TBarPart::bpThumb);
 }
 
 void TListBox::Paint() {
   TCanvas* c = Canvas();
-  TRect r = ClientRect();
-  Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
-  Frame3D(c, r, cl3DDkShadow, cl3DLight, 1);
-  c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
-  c->FillRect(r);
+  const TThemeColors& t = ThemeColors();
   const bool focused = Focused();
+  TThemeState fs;
+  if (!Enabled()) fs.Include(tsDisabled);
+  if (focused) fs.Include(tsFocused);
+  const TRect in =
+      ThemeDrawField(c, ClientRect(), fs, Parent() ? Parent()->Color() : clBtnFace, ThemeMetrics());
+  if (Enabled() && ColorToRGB(Color()) != ColorToRGB(clWindow)) {
+    c->Brush()->SetColor(Color());
+    c->FillRect(in);
+  }
   HDC dc = c->Handle();
   {
     TDCSaver save(dc);
@@ -365,30 +373,21 @@ void TListBox::Paint() {
       if (selected && focused) state.Include(odFocused);
       if (!Enabled()) state.Include(odDisabled);
       c->SetFont(Font());
-      // The selection is shown in full while the box has the focus, as a frame otherwise.
-      if (selected && focused) {
-        c->Brush()->SetColor(clHighlight);
+      // The selection in the accent while the box has the focus, in a quiet grey otherwise.
+      if (selected) {
+        c->Brush()->SetColor(focused ? t.Highlight : t.FaceHover);
         c->FillRect(ir);
-        c->Font()->SetColor(clHighlightText);
-      } else if (!Enabled()) {
-        c->Font()->SetColor(clGrayText);
+        if (focused) c->Font()->SetColor(t.HighlightText);
       }
-      if (selected && !focused) {
-        c->Brush()->SetColor(clBtnShadow);
-        TRect f = ir;
-        c->FillRect({f.Left, f.Top, f.Right, f.Top + 1});
-        c->FillRect({f.Left, f.Bottom - 1, f.Right, f.Bottom});
-        c->FillRect({f.Left, f.Top, f.Left + 1, f.Bottom});
-        c->FillRect({f.Right - 1, f.Top, f.Right, f.Bottom});
-      }
+      if (!Enabled()) c->Font()->SetColor(t.GrayText);
       c->Brush()->SetStyle(bsClear);
       if (FStyle == lbOwnerDrawFixed && OnDrawItem) {
         TDrawItemEvent h = OnDrawItem;
         h(this, i, ir, state);
         continue;
       }
-      TRect t{ir.Left + 2, ir.Top, ir.Right - 2, ir.Bottom};
-      DrawText(dc, FItems[static_cast<size_t>(i)].first.c_str(), -1, t,
+      TRect tr{ir.Left + 4, ir.Top, ir.Right - 2, ir.Bottom};
+      DrawText(dc, FItems[static_cast<size_t>(i)].first.c_str(), -1, tr,
                DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
   }

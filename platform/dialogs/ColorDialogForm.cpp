@@ -209,11 +209,13 @@ TColorDialogForm::TColorDialogForm(TColor Initial, bool FullOpen, bool PreventFu
   OkButton->SetBounds(Margin, y, 96, 25);
   OkButton->SetCaption("OK");
   OkButton->SetModalResult(mrOk);
+  OkButton->SetDefault(true);
   CancelButton = new TButton(this);
   CancelButton->SetParent(this);
   CancelButton->SetBounds(Margin + Grid->Width() - 96, y, 96, 25);
   CancelButton->SetCaption("Cancel");
   CancelButton->SetModalResult(mrCancel);
+  CancelButton->SetCancel(true);
   FNarrowWidth = Margin + Grid->Width() + Margin;
   const int32_t height = y + 25 + Margin;
 
@@ -251,6 +253,17 @@ TColorDialogForm::TColorDialogForm(TColor Initial, bool FullOpen, bool PreventFu
     c->SetVisible(false);
   for (int i = 0; i < ControlCount(); ++i)
     if (auto* l = As<TLabel>(Controls(i)); l && l->Left() >= EditorLeft) l->SetVisible(false);
+  // Return confirms and Escape cancels, wherever the keyboard is.
+  auto keys = [this](TObject*, uint16_t& Key, TShiftState) {
+    if (Key == VK_RETURN || Key == VK_ESCAPE) {
+      SetModalResult(Key == VK_RETURN ? mrOk : mrCancel);
+      Key = 0;
+    }
+  };
+  OnKeyDown = keys;
+  for (TWinControl* w : std::initializer_list<TWinControl*>{OkButton, CancelButton, DefineButton,
+                                                            RedEdit, GreenEdit, BlueEdit, HexEdit})
+    w->OnKeyDown = keys;
   SetCurrent(ColorToRGB(Initial));
   if (FullOpen && !PreventFullOpen) OpenEditor();
 }

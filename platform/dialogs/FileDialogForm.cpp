@@ -1,6 +1,7 @@
 #include "platform/dialogs/FileDialogForm.h"
 
 #include "platform/classes/SysUtils.h"
+#include "platform/controls/Theme.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/graphics/Graphic.h"
 
@@ -88,9 +89,10 @@ void TPicturePreview::ShowFile(const std::string& FileName) {
 void TPicturePreview::Paint() {
   TCanvas* c = Canvas();
   TRect r = ClientRect();
-  Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
-  c->Brush()->SetColor(clBtnFace);
-  c->FillRect(r);
+  const TThemeColors& theme = ThemeColors();
+  ThemeFillRounded(c, r, ThemeMetrics().Radius, theme.Window, theme.FieldBorder, 1,
+                   Parent() ? Parent()->Color() : clBtnFace);
+  r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
   TGraphic* g = FPicture->Graphic();
   if (g && !g->Empty()) {
     const int32_t w = g->Width(), h = g->Height();
@@ -180,6 +182,7 @@ TFileDialogForm::TFileDialogForm(TOpenDialog* Dialog, TFileModel Model, bool Wit
   OkButton = MakeButton(this, Dialog->IsSave() ? "Save" : "Open",
                         Bounds(right + Margin, y, ButtonW, ButtonH));
   OkButton->OnClick = [this](TObject*) { Confirm(); };
+  OkButton->SetDefault(true);
 
   y += 23 + 6;
   MakeLabel(this, "Files of type:", Bounds(Margin, y + 3, FieldLeft - Margin, 17));
@@ -195,6 +198,9 @@ TFileDialogForm::TFileDialogForm(TOpenDialog* Dialog, TFileModel Model, bool Wit
   FilterList->OnKeyDown = [this](TObject* S, uint16_t& K, TShiftState Sh) { Keys(S, K, Sh); };
   CancelButton = MakeButton(this, "Cancel", Bounds(right + Margin, y, ButtonW, ButtonH));
   CancelButton->SetModalResult(mrCancel);
+  CancelButton->SetCancel(true);
+  for (TButton* b : {UpButton, OkButton, CancelButton})
+    b->OnKeyDown = [this](TObject* S, uint16_t& K, TShiftState Sh) { Keys(S, K, Sh); };
   y += 42 + 6;
 
   if (readOnly) {
@@ -280,6 +286,15 @@ void TFileDialogForm::Keys(TObject* Sender, uint16_t& Key, TShiftState) {
     SetModalResult(mrCancel);
   } else if (Key == VK_RETURN) {
     Key = 0;
+    // Return on a button is that button's click; anywhere else it confirms.
+    if (Sender == CancelButton) {
+      SetModalResult(mrCancel);
+      return;
+    }
+    if (Sender == UpButton) {
+      if (TNotifyEvent h = UpButton->OnClick) h(UpButton);
+      return;
+    }
     const int i = FileList->ItemIndex();
     if (Sender == FileList && i >= 0 && FileList->Data(i))
       ListDblClick(FileList);
