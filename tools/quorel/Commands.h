@@ -45,5 +45,6 @@ int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err);
 // Rows of each command group.
 [[nodiscard]] std::span<const TCommand> FormCommands();
 [[nodiscard]] std::span<const TCommand> ChannelCommands();
+[[nodiscard]] std::span<const TCommand> ChannelEditCommands();
 
 } // namespace QuorelTool
