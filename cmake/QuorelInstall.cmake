@@ -39,6 +39,7 @@ set(_quorel_dep_Threads::Threads "find_dependency(Threads)")
 set(_quorel_pc_PkgConfig::PIXMAN pixman-1)
 set(_quorel_pc_PkgConfig::FONTCONFIG fontconfig)
 set(_quorel_pc_PkgConfig::SDL2 sdl2)
+set(_quorel_pc_PkgConfig::X11 x11)
 # pkg-config names of the same libraries, for quorel.pc.
 set(_quorel_pcname_PNG::PNG libpng)
 set(_quorel_pcname_JPEG::JPEG libjpeg)

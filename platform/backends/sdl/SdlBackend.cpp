@@ -1,6 +1,7 @@
 // The SDL backend's windows, pixels, clock, screen and cursors.
 
 #include "platform/backends/sdl/Sdl.h"
+#include "platform/backends/sdl/SdlX11Errors.h"
 
 #include "platform/windows/Windows.h"
 
@@ -190,6 +191,7 @@ TSdlBackend::TSdlBackend() {
     throw ESdlError("SDL reached no display (" + DisplayNames() + "), only its invisible \"" +
                     name + "\" video driver; SDL_VIDEODRIVER=" + name + " asks for it by name");
   }
+  TolerateLostWakeups();
   SDL_StartTextInput();
 }
 
