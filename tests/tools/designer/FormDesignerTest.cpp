@@ -304,6 +304,23 @@ TEST_F(DesignerTest, SavedFormIsWhatTheFormWriterGives) {
   std::remove(file.c_str());
 
   EXPECT_THROW(TFormDesigner::FromFile(file), EFOpenError);
+  // Neither a folder nor an empty file is a form; each says so.
+  const std::string empty = testing::TempDir() + "designer-empty.qfm";
+  std::ofstream(empty).close();
+  const struct {
+    std::string File;
+    const char* Says;
+  } bad[] = {{testing::TempDir(), "Is a directory"},
+             {empty, "Line 1, column 1: 'object' or 'inherited' expected"}};
+  for (const auto& b : bad) {
+    try {
+      (void)TFormDesigner::FromFile(b.File);
+      ADD_FAILURE() << b.File << " was read as a form";
+    } catch (const Exception& E) {
+      EXPECT_NE(E.Message().find(b.Says), std::string::npos) << E.Message();
+    }
+  }
+  std::remove(empty.c_str());
   EXPECT_THROW(TFormDesigner::FromText("object Form1: TLayer\nend\n"), EInvalidOperation);
 }
 
