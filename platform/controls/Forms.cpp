@@ -19,7 +19,7 @@ namespace Platform {
 
 void RegisterKnownBackends();
 
-// Form files name these classes; they are known once any form or the application exists.
+// Form files name these classes; they are known once the application or any form exists.
 static void RegisterStandardClasses() {
   static const bool done = [] {
     RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TLabel::StaticClass(),
@@ -399,6 +399,8 @@ PLATFORM_CLASS_IMPL(TApplication, TComponent, nullptr)
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   RegisterKnownBackends();
+  // A program may read its first form file before it makes any form.
+  RegisterStandardClasses();
 }
 
 TApplication::~TApplication() {

@@ -34,6 +34,12 @@ int32_t FloorDiv(int32_t A, int32_t B) {
 bool TFormDesigner::IsDesignMsg(TControl* Sender, TMessage& M) {
   if (M.Msg >= WM_MOUSEMOVE && M.Msg <= WM_MBUTTONDBLCLK) return MouseMessage(Sender, M);
   if (M.Msg == WM_KEYDOWN || M.Msg == WM_KEYUP || M.Msg == WM_CHAR) return KeyMessage(M);
+  if (M.Msg == WM_CLOSE && Sender == FForm.get()) {
+    // The designed form is not closed as an application's would be: it belongs to the
+    // designer, which asks the program.
+    if (OnCloseRequest) PostCommand(OnCloseRequest);
+    return true;
+  }
   return false;
 }
 
@@ -251,6 +257,8 @@ bool TFormDesigner::KeyMessage(TMessage& M) {
     PostCommand([this] { Redo(); });
   } else if (ctrl && key == 'Z') {
     PostCommand([this] { Undo(); });
+  } else if (OnKeyDown) {
+    OnKeyDown(key, s);
   }
   return true;
 }

@@ -131,6 +131,10 @@ public:
   std::function<void()> OnChange;
   std::function<void()> OnSelectionChange;
   std::function<void()> OnFormChanged;
+  // A key the designer has no use for (Ctrl+S for the program around it); and the user
+  // closing the designed form's window, which the program decides about.
+  std::function<void(uint16_t Key, Platform::TShiftState Shift)> OnKeyDown;
+  std::function<void()> OnCloseRequest;
 
   // IDesigner.
   bool IsDesignMsg(Platform::TControl* Sender, Platform::TMessage& Message) override;
