@@ -1,14 +1,28 @@
 #include "quorelreg/ChannelProperty.h"
 
 #include "channels/Channel.h"
+#include "quorelreg/ChannelEdit.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace QuorelReg {
 
 using namespace Platform;
 
 PLATFORM_CLASS_IMPL(TChannelProperty, TClassProperty, &NewObjectOf<TChannelProperty>)
+
+void TChannelProperty::Edit() {
+  auto dialog = std::make_unique<TChannelEdit>(nullptr);
+  try {
+    dialog->SetChannel(As<Channels::TChannel>(reinterpret_cast<TObject*>(GetOrdValue())));
+    (void)dialog->ShowModal(); // there is no cancel: the result says nothing
+  } catch (...) {
+    Modified();
+    throw;
+  }
+  Modified();
+}
 
 TPropertyAttributes TChannelProperty::GetAttributes() {
   TPropertyAttributes a = TClassProperty::GetAttributes();

@@ -7,12 +7,17 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/design/PropEdit.h"
 #include "quorel/Quorel.h"
+#include "platform/backends/headless/Headless.h"
+#include "platform/controls/Forms.h"
+#include "platform/dialogs/Dialogs.h"
+#include "quorelreg/ChannelEdit.h"
 #include "quorelreg/QuorelReg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -187,4 +192,49 @@ TEST_F(RegisterTest, ChannelsAreNotExpandedAndHaveAnEllipsis) {
     }
   });
   EXPECT_EQ(channels, 2);
+}
+
+// The ellipsis: the Channel Editor opens on the component's own channel, an import there
+// shows in the property at once, and the dialog is gone when Edit returns.
+TEST_F(RegisterTest, TheEllipsisEditsTheComponentsOwnChannel) {
+  Headless::THeadlessBackend& backend = Headless::Install();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 150);
+  auto* layer = new TLayer(&form);
+  layer->SetParent(&form);
+  layer->SetBounds(10, 10, 100, 80);
+  form.Show();
+  backend.ProcessMessages();
+  const std::string file = testing::TempDir() + "register-32x24.bmp";
+  Channel(32, 24)->SaveToFile(file);
+
+  auto mask = Editor(layer, "Mask");
+  auto dialogOpen = [] {
+    for (int i = 0; i < Screen().FormCount(); ++i)
+      if (auto* d = As<QuorelReg::TChannelEdit>(Screen().Forms(i)); d && d->Visible()) return d;
+    return static_cast<QuorelReg::TChannelEdit*>(nullptr);
+  };
+  std::string during;
+  bool ownChannel = false;
+  int changesDuring = 0;
+  backend.After(10, [&] {
+    QuorelReg::TChannelEdit* d = dialogOpen();
+    ASSERT_TRUE(d);
+    ownChannel = d->Channel() == layer->Mask();
+    QueueDialogAnswer(TDialogAnswer::File(file));
+    d->SBOpenClick(nullptr);
+    during = mask->GetValue();
+    changesDuring = layer->ChangeCount(); // the layer has a repaint coming
+  });
+  backend.After(20, [&] { dialogOpen()->Close(); });
+  mask->Edit();
+  EXPECT_TRUE(ownChannel);
+  EXPECT_EQ(during, "(32 x 24)");
+  EXPECT_GT(changesDuring, 0);
+  EXPECT_EQ(mask->GetValue(), "(32 x 24)");
+  EXPECT_EQ(Designer.Modifications, 1) << "the designer hears of it when the dialog closes";
+  EXPECT_EQ(dialogOpen(), nullptr);
+  for (int i = 0; i < Screen().FormCount(); ++i)
+    EXPECT_FALSE(As<QuorelReg::TChannelEdit>(Screen().Forms(i))) << "the dialog is freed";
+  std::remove(file.c_str());
 }

@@ -9,6 +9,8 @@
 #include "platform/classes/FormText.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/design/PropEdit.h"
+#include "platform/dialogs/Dialogs.h"
+#include "quorelreg/ChannelEdit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -343,6 +345,41 @@ TEST_F(DesignerTest, EditorsWriteThroughAndRecordASteps) {
   layer = As<TLayer>(Form()->FindComponent("Layer1"));
   EXPECT_FALSE(layer->Mask()->Active());
   EXPECT_EQ(layer->Caption(), "Hello");
+}
+
+TEST_F(DesignerTest, TheChannelEditorRepaintsTheDesignedFormAsItImports) {
+  auto* layer = Place<TLayer>(Bounds(16, 16, 160, 120));
+  const std::string file = testing::TempDir() + "designer-mask.bmp";
+  {
+    Channels::TChannel ring(Channels::cmAlphaChannel);
+    ring.SetSize({32, 24});
+    ring.SetActive(true);
+    for (int y = 1; y <= 24; ++y)
+      for (int x = 0; x < 32; ++x) *ring.Seek(x, y) = static_cast<uint8_t>(x * 8);
+    ring.SaveToFile(file);
+  }
+  auto mask = CreatePropertyEditor(D.get(), {layer}, *GetPropTable(*layer).FindProp("Mask"));
+  bool formRepainted = false;
+  Backend->After(10, [&] {
+    QuorelReg::TChannelEdit* dialog = nullptr;
+    for (int i = 0; i < Screen().FormCount(); ++i)
+      if (auto* d = As<QuorelReg::TChannelEdit>(Screen().Forms(i))) dialog = d;
+    ASSERT_TRUE(dialog);
+    (void)Backend->TakePresented();
+    QueueDialogAnswer(TDialogAnswer::File(file));
+    dialog->SBOpenClick(nullptr);
+    Process();
+    for (auto& [window, rects] : Backend->TakePresented())
+      formRepainted = formRepainted || window == Form()->Handle();
+    dialog->Close();
+  });
+  mask->Edit();
+  std::remove(file.c_str());
+  EXPECT_TRUE(formRepainted) << "the designed form shows the new mask while the dialog is open";
+  EXPECT_EQ(mask->GetValue(), "(32 x 24)");
+  EXPECT_TRUE(D->IsModified());
+  D->Undo();
+  EXPECT_FALSE(As<TLayer>(Form()->FindComponent("Layer1"))->Mask()->Active());
 }
 
 TEST_F(DesignerTest, DesignedControlsKeepStill) {
