@@ -1,0 +1,166 @@
+// The dialogs end to end on a real X server: the program runs each dialog on the SDL
+// backend in its own Xvfb, xdotool types and clicks as a person would, and the program
+// says what Execute gave back. The tool bar's hint comes and goes under the real pointer.
+
+#include "Process.h"
+#include "XServer.h"
+
+#include "platform/graphics/codecs/Codecs.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Platform;
+namespace fs = std::filesystem;
+
+class DialogsOnXvfb : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("quorel-e2e-dialogs-" + std::to_string(getpid()));
+    fs::create_directories(Dir);
+    Codecs::TImage img;
+    img.Width = 8, img.Height = 8;
+    img.Pixels.assign(8 * 8 * 4, 200);
+    const std::vector<uint8_t> bmp = Codecs::EncodeBmp24(img);
+    std::ofstream(Dir / "pic.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    try {
+      X = std::make_unique<TXServer>(1024, 768);
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+  }
+  void TearDown() override {
+    App.reset();
+    X.reset();
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+  }
+
+  [[nodiscard]] testing::AssertionResult Start(const std::vector<std::string>& Args) {
+    TSpawnOptions o;
+    o.Env = X->Env();
+    o.Env["QUOREL_BACKEND"] = "sdl";
+    o.CaptureStdout = true;
+    std::vector<std::string> argv{QUOREL_E2E_DIALOGS};
+    argv.insert(argv.end(), Args.begin(), Args.end());
+    App = std::make_unique<TProcess>(argv, o);
+    return Expect("ready");
+  }
+  // Waits for a line starting with Prefix; "part" lines met on the way are kept.
+  testing::AssertionResult Expect(const std::string& Prefix) {
+    std::string seen;
+    while (auto l = App->ReadLine(10s)) {
+      std::istringstream s(*l);
+      std::string word, name;
+      TPoint p;
+      if (s >> word && word == "part" && s >> name >> p.X >> p.Y) Parts[name] = p;
+      if (l->rfind(Prefix, 0) == 0) {
+        Last = *l;
+        return testing::AssertionSuccess();
+      }
+      seen += "\n  " + *l;
+    }
+    return testing::AssertionFailure() << "\"" << Prefix << "\" did not come; what came:" << seen;
+  }
+  void Click(TPoint P) {
+    X->Xdo({"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)});
+    X->Xdo({"click", "1"});
+  }
+  void Type(const std::string& Text) { X->Xdo({"type", "--delay", "20", Text}); }
+  void Key(const std::string& Key) { X->Xdo({"key", Key}); }
+  // The dialog is up and its parts are known once the program said where the last one is.
+  [[nodiscard]] testing::AssertionResult DialogUp(const std::string& LastPart) {
+    auto r = Expect("part " + LastPart);
+    std::this_thread::sleep_for(300ms); // mapped and painted
+    return r;
+  }
+
+  fs::path Dir;
+  std::unique_ptr<TXServer> X;
+  std::unique_ptr<TProcess> App;
+  std::map<std::string, TPoint> Parts;
+  std::string Last;
+};
+
+TEST_F(DialogsOnXvfb, TheOpenDialogRefusesAMissingFileAndTakesATypedNameThroughTheClipboard) {
+  ASSERT_TRUE(Start({"open", Dir.string()}));
+  ASSERT_TRUE(DialogUp("list"));
+  Click(Parts["name"]);
+  Type("nothere");
+  Key("Return");
+  std::this_thread::sleep_for(300ms);
+  Key("ctrl+a");
+  Type("pic");
+  // Out to the desktop's clipboard and back in: the name is only there if both worked.
+  Key("ctrl+a");
+  Key("ctrl+x");
+  std::this_thread::sleep_for(200ms);
+  Key("ctrl+v");
+  Key("Return");
+  ASSERT_TRUE(Expect("open "));
+  EXPECT_EQ(Last, "open 1 " + (Dir / "pic.bmp").string());
+}
+
+TEST_F(DialogsOnXvfb, TheSaveDialogAsksBeforeReplacing) {
+  ASSERT_TRUE(Start({"save", Dir.string()}));
+  ASSERT_TRUE(DialogUp("list"));
+  Click(Parts["name"]);
+  Type("pic");
+  Key("Return");
+  // The question is a window of its own captioned like the dialog; without a window manager
+  // the keyboard stays with the dialog's window, so Return (Yes) is sent to every window of
+  // that name: the dialog, disabled under the question, takes no keys.
+  std::this_thread::sleep_for(800ms);
+  // xdotool does not see the title SDL gives its message box; the window tree does.
+  const TRunResult tree = E2E::Run({"xwininfo", "-root", "-tree"}, X->Env(), 10s);
+  std::istringstream lines(tree.Out);
+  int windows = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("\"Save As\"") != std::string::npos) {
+      std::istringstream l(line);
+      std::string id;
+      l >> id;
+      // The answer ends the dialog too, so a later window may be gone: no failure then.
+      (void)E2E::Run({"xdotool", "key", "--window", id, "Return"}, X->Env(), 10s);
+      ++windows;
+    }
+  EXPECT_GE(windows, 2) << tree.Out;
+  ASSERT_TRUE(Expect("save "));
+  EXPECT_EQ(Last, "save 1 " + (Dir / "pic.bmp").string());
+}
+
+TEST_F(DialogsOnXvfb, TheColourDialogTakesAHexColourAndOk) {
+  ASSERT_TRUE(Start({"color"}));
+  ASSERT_TRUE(DialogUp("field"));
+  Click(Parts["hex"]);
+  Key("ctrl+a");
+  Type("3366cc");
+  Click(Parts["ok"]);
+  ASSERT_TRUE(Expect("color "));
+  EXPECT_EQ(Last, "color 1 3366CC");
+}
+
+TEST_F(DialogsOnXvfb, TheToolButtonsHintComesAndGoesWithThePointer) {
+  ASSERT_TRUE(Start({"hint"}));
+  const TPoint b = Parts["button"];
+  X->Xdo({"mousemove", "--sync", std::to_string(b.X), std::to_string(b.Y)});
+  EXPECT_TRUE(Expect("hint Import Channel"));
+  X->Xdo({"mousemove", "--sync", std::to_string(b.X + 150), std::to_string(b.Y + 150)});
+  EXPECT_TRUE(Expect("hint gone"));
+}
+
+} // namespace
+} // namespace E2E
