@@ -33,8 +33,55 @@ HWND TGrabHandles::FormWindow() const {
   return f && f->HandleAllocated() ? f->Handle() : nullptr;
 }
 
+void TGrabHandles::UpdateOutlines(HWND Form) {
+  std::vector<TRect> sides;
+  if (TCustomForm* f = FDesigner.Form(); Form && f)
+    for (int i = 0; i < f->ComponentCount(); ++i) {
+      auto* c = As<TControl>(f->Components(i));
+      if (!c || !c->Visible() || !c->Parent() || c->ControlStyle().Contains(csOpaque)) continue;
+      TPoint tl = c->Parent()->ClientToScreen({c->Left(), c->Top()});
+      ScreenToClient(Form, tl);
+      TPoint ptl = c->Parent()->ClientToScreen({0, 0});
+      ScreenToClient(Form, ptl);
+      // Only where the parent shows the control.
+      const TRect clip = Bounds(ptl.X, ptl.Y, c->Parent()->ClientWidth(), c->Parent()->ClientHeight());
+      const TRect r = Bounds(tl.X, tl.Y, c->Width(), c->Height());
+      for (const TRect& side : {TRect{r.Left, r.Top, r.Right, r.Top + 1},
+                                TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom},
+                                TRect{r.Left, r.Top, r.Left + 1, r.Bottom},
+                                TRect{r.Right - 1, r.Top, r.Right, r.Bottom}}) {
+        TRect cut;
+        if (IntersectRect(cut, side, clip)) sides.push_back(cut);
+      }
+    }
+  if (sides.size() != FOutlines.size()) {
+    for (HWND w : FOutlines)
+      if (IsWindow(w)) DestroyWindow(w);
+    FOutlines.clear();
+    for (const TRect& side : sides) {
+      TCreateParams p;
+      p.Parent = Form;
+      p.Style = WS_VISIBLE;
+      p.Bounds = side;
+      p.HasBackground = true;
+      p.Background = RGB(160, 160, 160);
+      // An outline is a mark, not a target: the control under it takes the mouse.
+      p.Proc = [](HWND W, TMessage& M) {
+        if (M.Msg == WM_NCHITTEST)
+          M.Result = HTTRANSPARENT;
+        else
+          DefWindowProc(W, M);
+      };
+      FOutlines.push_back(CreateWindowEx(p));
+    }
+    return;
+  }
+  for (size_t i = 0; i < sides.size(); ++i) Raise(FOutlines[i], sides[i]);
+}
+
 void TGrabHandles::Update() {
   const HWND form = FormWindow();
+  UpdateOutlines(form);
   std::vector<THandle> wanted;
   std::vector<TRect> places;
   if (form) {
@@ -166,6 +213,9 @@ void TGrabHandles::HideBand() {
 
 void TGrabHandles::Clear() {
   HideBand();
+  for (HWND w : FOutlines)
+    if (IsWindow(w)) DestroyWindow(w);
+  FOutlines.clear();
   for (const THandle& h : FHandles)
     if (IsWindow(h.Window)) DestroyWindow(h.Window);
   FHandles.clear();

@@ -1,7 +1,9 @@
 #pragma once
 // The marks the designer lays over the designed form: eight grab handles around each
 // selected control (black for one control, which they resize, grey for a selection of
-// several) and the outline of a rubber band. They are small windows of their own on the
+// several), a grey outline around every control that is not opaque (a colourless layer
+// control shows nothing of its own and would be lost otherwise), and the outline of a
+// rubber band. They are small windows of their own on the
 // form's window, above its controls, so they never touch the controls' pixels, and they
 // are not controls: form files and the form's control lists never see them.
 
@@ -27,9 +29,9 @@ public:
   TGrabHandles(const TGrabHandles&) = delete;
   TGrabHandles& operator=(const TGrabHandles&) = delete;
 
-  // Puts handles around the selected controls where they are now, above everything on
-  // the form. The windows stay the same while the selection does, so a handle being
-  // dragged keeps its capture.
+  // Puts handles around the selected controls and outlines around the see-through ones
+  // where they are now, above everything on the form. The handle windows stay the same
+  // while the selection does, so a handle being dragged keeps its capture.
   void Update();
   // The rubber band's outline over R (screen coordinates), or none.
   void ShowBand(const Platform::TRect& R);
@@ -49,7 +51,10 @@ private:
   [[nodiscard]] ::HWND FormWindow() const;
 
   TFormDesigner& FDesigner;
+  void UpdateOutlines(::HWND Form);
+
   std::vector<THandle> FHandles;
+  std::vector<::HWND> FOutlines;
   std::array<::HWND, 4> FBand{};
 };
 
