@@ -3,6 +3,7 @@
 
 #include "ChannelEditTestSupport.h"
 
+#include "platform/controls/HintWindow.h"
 #include "platform/graphics/codecs/Codecs.h"
 #include "tests/platform/dialogs/DialogTestSupport.h"
 
@@ -249,6 +250,29 @@ TEST_F(ChannelEditTest, AFailedExportIsShownAndTheChannelStaysAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(Dir / "locked/out.bmp"));
   EXPECT_EQ(StreamOf(*layer->Mask()), StreamOf(*mask));
   EXPECT_EQ(StateOf(*Dialog), (TState{true, false, true, true, true, true, true}));
+}
+
+// The hint of the tool button the mouse rests on, or "" when no hint window shows.
+std::string ShownHint() {
+  for (HWND h : GetTopLevelWindows())
+    if (auto* w = As<THintWindow>(FindControl(h)); w && w->Active() && IsWindowVisible(h))
+      return w->Caption();
+  return {};
+}
+
+TEST_F(ChannelEditTest, ToolButtonsShowTheirHintsWhenTheMouseRests) {
+  auto mask = RingMask();
+  Edit(AddLayer(mask.get())->Mask());
+  for (auto [b, hint] : {std::pair{Dialog->SBOpen, "Import Channel"}, {Dialog->SBSave, "Export Channel"},
+                         {Dialog->SBClear, "Clear Channel"}, {Dialog->SBFilter, "Filter / Mask"},
+                         {Dialog->SBColor, ""}}) {
+    SCOPED_TRACE(b->Name());
+    Backend->MoveMouse({5, 5});
+    Backend->Advance(3000);
+    Backend->MoveMouse(At(b, 11, 11));
+    Backend->Advance(600);
+    EXPECT_EQ(ShownHint(), hint);
+  }
 }
 
 TEST_F(ChannelEditTest, TheGlyphPreviewLightsUpUnderTheMouseAndFadesAfterIt) {
