@@ -93,8 +93,11 @@ void TChannelEdit::SBOpenClick(TObject*) {
     FChannel->LoadFromFile(OpenChannel->FileName());
   } catch (...) {
     // The load empties the channel before it reads: the preview and the buttons must say
-    // so before the error is shown, or Export would write a channel nobody can see.
+    // so before the error is shown, or Export would write a channel nobody can see. Paint
+    // waits for the loop, and the message box would stand over the old picture (and what
+    // the file dialog left) until it is closed, so the dialog paints now.
     UpdateChannel();
+    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     throw;
   }
   UpdateChannel();

@@ -230,6 +230,57 @@ TEST_F(ChannelEditTest, AFailedImportIsShownAndThePreviewAndButtonsFollowTheEmpt
   EXPECT_FALSE(Dialog->Image->Mask()->Active()) << "the preview no longer shows the old mask";
 }
 
+// Painting waits for the loop; the message box must not stand over the old picture.
+TEST_F(ChannelEditTest, TheDialogShowsTheEmptiedChannelBeforeTheErrorIsReported) {
+  auto mask = RingMask();
+  TLayer* layer = AddLayer(mask.get());
+  Channels::TChannel empty(Channels::cmAlphaChannel);
+  TWindowImage want;
+  {
+    TChannelEdit fresh(nullptr);
+    fresh.SetChannel(&empty);
+    fresh.Show();
+    Process();
+    want = Shown(&fresh);
+  }
+  ShowForm();
+  Dialog->SetChannel(layer->Mask());
+  Codecs::TImage picture;
+  picture.Width = picture.Height = 2;
+  picture.Pixels.assign(16, 90);
+  WriteFile("true-colour.bmp", Codecs::EncodeBmp24(picture));
+  TWindowImage atReport;
+  Application().OnException = [&](TObject*, const std::exception&) { atReport = Shown(Dialog.get()); };
+  Backend->After(10, [&] {
+    QueueDialogAnswer(TDialogAnswer::File(File("true-colour.bmp")));
+    Backend->Click(At(Dialog->SBOpen, 11, 11));
+  });
+  Backend->After(20, [&] {
+    Backend->MoveMouse({5, 5}); // the import button is no longer hot in the end
+    Dialog->Close();
+  });
+  (void)Dialog->ShowModal();
+  Application().OnException = nullptr;
+  // The import button is still under the mouse at the report; the rest must be the empty view.
+  ASSERT_EQ(atReport.Width, want.Width);
+  ASSERT_EQ(atReport.Height, want.Height);
+  size_t differ = 0;
+  for (int32_t y = 24; y < want.Height; ++y)
+    for (int32_t x = 0; x < want.Width; ++x) {
+      const size_t i = static_cast<size_t>(y) * want.Width + x;
+      differ += atReport.Pixels[i] != want.Pixels[i];
+    }
+  EXPECT_EQ(differ, 0u) << "the preview still showed the old mask when the error was reported";
+  for (TToolButton* b : {Dialog->SBSave, Dialog->SBClear}) {
+    SCOPED_TRACE(b->Name());
+    for (int32_t y = 0; y < 22; ++y)
+      for (int32_t x = b->Left(); x < b->Left() + 23; ++x) {
+        const size_t i = static_cast<size_t>(y) * want.Width + x;
+        ASSERT_EQ(atReport.Pixels[i], want.Pixels[i]) << "drawn disabled already, at " << x;
+      }
+  }
+}
+
 TEST_F(ChannelEditTest, AFailedExportIsShownAndTheChannelStaysAsItWas) {
   auto mask = RingMask(16);
   TLayer* layer = AddLayer(mask.get());
