@@ -97,7 +97,8 @@ void TChannelEdit::SBOpenClick(TObject*) {
     // waits for the loop, and the message box would stand over the old picture (and what
     // the file dialog left) until it is closed, so the dialog paints now.
     UpdateChannel();
-    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (HandleAllocated())
+      RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     throw;
   }
   UpdateChannel();

@@ -229,9 +229,9 @@ Codecs::TPaletteImage ToPalette256(const Codecs::TImage& Image) {
 
 // The 16 colours every 4-bit display knows, as red, green, blue.
 constexpr uint8_t Standard16[16][3] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
 Codecs::TPaletteImage ToPalette16(const Codecs::TImage& Image) {
   Codecs::TPaletteImage P = EmptyPalette(Image);
@@ -282,9 +282,10 @@ void TBitmap::LoadFromStream(TStream& Stream) {
 
 void TBitmap::SaveToStream(TStream& Stream) {
   const Codecs::TImage Image = ToImage();
-  const std::vector<uint8_t> File = FPixelFormat == pf4bit   ? Codecs::EncodeBmp4(ToPalette16(Image))
-                                    : FPixelFormat == pf8bit ? Codecs::EncodeBmp8(ToPalette256(Image))
-                                                             : Codecs::EncodeBmp24(Image);
+  const std::vector<uint8_t> File = FPixelFormat == pf4bit ? Codecs::EncodeBmp4(ToPalette16(Image))
+                                    : FPixelFormat == pf8bit
+                                        ? Codecs::EncodeBmp8(ToPalette256(Image))
+                                        : Codecs::EncodeBmp24(Image);
   Stream.WriteBuffer(File.data(), static_cast<int64_t>(File.size()));
 }
 

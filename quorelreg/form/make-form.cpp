@@ -54,13 +54,13 @@ public:
       for (int x = 0; x < 16; ++x) {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx)
-            hits += Inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+          for (int sx = 0; sx < 4; ++sx) hits += Inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
         if (hits) Over(x, y, Shade(x + 0.5, y + 0.5), Opacity * hits / 16);
       }
   }
   void Fill(const TInside& Inside, TRgb Colour, double Opacity = 1) {
-    Fill(Inside, [Colour](double, double) { return Colour; }, Opacity);
+    Fill(
+        Inside, [Colour](double, double) { return Colour; }, Opacity);
   }
 
   [[nodiscard]] const Codecs::TImage& Image() const { return FImage; }
@@ -126,9 +126,10 @@ void DrawImport(TIconStrip& S) {
   // A green arrow going in from above.
   S.Fill(Polygon({{8, 0.5}, {11, 0.5}, {11, 4}, {13.5, 4}, {9.5, 9}, {5.5, 4}, {8, 4}}),
          TRgb{20, 100, 30});
-  S.Fill(Polygon({{8.8, 1.3}, {10.2, 1.3}, {10.2, 4.8}, {11.8, 4.8}, {9.5, 7.7}, {7.2, 4.8},
-                  {8.8, 4.8}}),
-         TRgb{60, 190, 70});
+  S.Fill(
+      Polygon(
+          {{8.8, 1.3}, {10.2, 1.3}, {10.2, 4.8}, {11.8, 4.8}, {9.5, 7.7}, {7.2, 4.8}, {8.8, 4.8}}),
+      TRgb{60, 190, 70});
 }
 
 void DrawExport(TIconStrip& S) {

@@ -68,8 +68,8 @@ std::string Difference(const TWindowImage& Got, const TWindowImage& Want) {
     if (Got.Pixels[i] != Want.Pixels[i] && count++ == 0) first = i;
   if (!count) return {};
   return std::to_string(count) + " pixels differ, the first at (" +
-         std::to_string(first % size_t(Want.Width)) + ", " + std::to_string(first / size_t(Want.Width)) +
-         ")";
+         std::to_string(first % size_t(Want.Width)) + ", " +
+         std::to_string(first / size_t(Want.Width)) + ")";
 }
 
 void SavePng(const TWindowImage& Image, const std::string& File) {
@@ -108,8 +108,8 @@ protected:
   // The id of the visible window titled Title, once it shows; empty after ten seconds.
   std::string WaitForWindow(const std::string& Title) {
     const std::string out =
-        E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + Title + "$"}, X->Env(),
-            10s)
+        E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + Title + "$"},
+                 X->Env(), 10s)
             .Out;
     return out.substr(0, out.find('\n'));
   }
@@ -152,8 +152,9 @@ protected:
       if (std::chrono::steady_clock::now() >= end) {
         SavePng(got, Name + ".actual.png");
         SavePng(Want, Name + ".expected.png");
-        return testing::AssertionFailure() << "the dialog on the screen is not what headless draws: "
-                                           << diff << " (" << Name << ".actual.png)";
+        return testing::AssertionFailure()
+               << "the dialog on the screen is not what headless draws: " << diff << " (" << Name
+               << ".actual.png)";
       }
       std::this_thread::sleep_for(50ms);
     }
@@ -187,13 +188,15 @@ TEST_F(ChannelEditOnXvfb, TheToolBarClearsImportsExportsAndSwitchesTheView) {
   ClickTool(77);
 
   ClickTool(46); // clear
-  const TWindowImage cleared = Headless([](QuorelReg::TChannelEdit& D) { D.SBClearClick(D.SBClear); });
+  const TWindowImage cleared =
+      Headless([](QuorelReg::TChannelEdit& D) { D.SBClearClick(D.SBClear); });
   EXPECT_TRUE(ScreenShows(cleared, "channeledit_cleared"));
   ClickTool(23); // export is off now: no dialog opens
   std::this_thread::sleep_for(300ms);
-  EXPECT_NE(E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^Export Channel"}, X->Env(), 10s)
-                .Exit,
-            0);
+  EXPECT_NE(
+      E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^Export Channel"}, X->Env(), 10s)
+          .Exit,
+      0);
 
   ClickTool(0); // import the ring again through the real file dialog
   AnswerFileDialog("Import Channel \\(Palette Bitmat\\)", File("ring.bmp"));

@@ -28,8 +28,9 @@ std::vector<uint8_t> BinaryProperty(const std::string& Text, const std::string& 
   int high = -1;
   for (size_t i = Text.find('{', at) + 1; i < Text.size() && Text[i] != '}'; ++i) {
     if (!std::isxdigit(static_cast<unsigned char>(Text[i]))) continue;
-    const int v = std::isdigit(static_cast<unsigned char>(Text[i])) ? Text[i] - '0'
-                                                                    : std::toupper(Text[i]) - 'A' + 10;
+    const int v = std::isdigit(static_cast<unsigned char>(Text[i]))
+                      ? Text[i] - '0'
+                      : std::toupper(Text[i]) - 'A' + 10;
     if (high < 0) {
       high = v;
     } else {
@@ -59,8 +60,8 @@ TEST_F(ChannelEditForm, TheFormHasItsDesignedPlaceLookAndTitle) {
 }
 
 TEST_F(ChannelEditForm, EveryPublishedFieldIsFilledInDeclarationOrder) {
-  const char* names[] = {"Image",       "ToolBar",  "SBOpen", "SBSave",      "SBClear",
-                         "ToolImages",  "ToolButton1", "SBFilter", "Button",   "SBColor",
+  const char* names[] = {"Image",       "ToolBar",     "SBOpen",     "SBSave", "SBClear",
+                         "ToolImages",  "ToolButton1", "SBFilter",   "Button", "SBColor",
                          "OpenChannel", "SaveChannel", "ColorSelect"};
   const TPropTable& t = GetPropTable(TChannelEdit::StaticClass());
   ASSERT_EQ(t.Fields.size(), std::size(names));

@@ -74,7 +74,8 @@ TEST_F(ChannelEditLook, LevelsActOnTheCheckerboardAsTheBlendingSays) {
   Edit(AddLayer(neutral.get())->Mask());
   const int32_t left = (245 - 64) / 2, top = (268 - 64) / 2;
   for (int32_t y = 0; y < 268; y += 7)
-    for (int32_t x = 0; x < 245; x += 5) ASSERT_EQ(PreviewAt(x, y), Checker(x, y)) << x << ", " << y;
+    for (int32_t x = 0; x < 245; x += 5)
+      ASSERT_EQ(PreviewAt(x, y), Checker(x, y)) << x << ", " << y;
 
   auto halves = MakeMask(64, 64, [](int x, int) { return uint8_t(x < 32 ? 0 : 255); });
   Dialog->Channel()->Assign(halves.get());

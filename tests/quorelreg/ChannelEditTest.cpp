@@ -22,8 +22,8 @@ struct TState {
 };
 
 TState StateOf(const TChannelEdit& D) {
-  return {D.Image->Visible(),   D.Button->Visible(), D.SBFilter->Visible(), D.SBColor->Visible(),
-          D.SBSave->Enabled(),  D.SBClear->Enabled(), D.SBFilter->Down()};
+  return {D.Image->Visible(),  D.Button->Visible(),  D.SBFilter->Visible(), D.SBColor->Visible(),
+          D.SBSave->Enabled(), D.SBClear->Enabled(), D.SBFilter->Down()};
 }
 
 TEST_F(ChannelEditTest, TheMaskOfALayerShowsInTheImageAsAFilter) {
@@ -64,7 +64,8 @@ TEST_F(ChannelEditTest, AnEmptyChannelCanOnlyBeImportedAndAnImportEnablesTheRest
   QueueDialogAnswer(TDialogAnswer::File(File("ring.bmp")));
   Click(Dialog->SBOpen);
   EXPECT_EQ(StateOf(*Dialog), (TState{true, false, true, true, true, true, true}));
-  EXPECT_EQ(StreamOf(*layer->Mask()), StreamOf(*ring)) << "the file went into the component's channel";
+  EXPECT_EQ(StreamOf(*layer->Mask()), StreamOf(*ring))
+      << "the file went into the component's channel";
   EXPECT_EQ(StreamOf(*Dialog->Image->Mask()), StreamOf(*ring));
   EXPECT_EQ(layer->Mask()->Mode(), Channels::cmAlphaChannel) << "the channel keeps its mode";
   EXPECT_EQ(ScreenAt(middle), PxOf(clGray)) << "the component repainted: its mask's clear middle";
@@ -250,7 +251,9 @@ TEST_F(ChannelEditTest, TheDialogShowsTheEmptiedChannelBeforeTheErrorIsReported)
   picture.Pixels.assign(16, 90);
   WriteFile("true-colour.bmp", Codecs::EncodeBmp24(picture));
   TWindowImage atReport;
-  Application().OnException = [&](TObject*, const std::exception&) { atReport = Shown(Dialog.get()); };
+  Application().OnException = [&](TObject*, const std::exception&) {
+    atReport = Shown(Dialog.get());
+  };
   Backend->After(10, [&] {
     QueueDialogAnswer(TDialogAnswer::File(File("true-colour.bmp")));
     Backend->Click(At(Dialog->SBOpen, 11, 11));
@@ -314,8 +317,10 @@ std::string ShownHint() {
 TEST_F(ChannelEditTest, ToolButtonsShowTheirHintsWhenTheMouseRests) {
   auto mask = RingMask();
   Edit(AddLayer(mask.get())->Mask());
-  for (auto [b, hint] : {std::pair{Dialog->SBOpen, "Import Channel"}, {Dialog->SBSave, "Export Channel"},
-                         {Dialog->SBClear, "Clear Channel"}, {Dialog->SBFilter, "Filter / Mask"},
+  for (auto [b, hint] : {std::pair{Dialog->SBOpen, "Import Channel"},
+                         {Dialog->SBSave, "Export Channel"},
+                         {Dialog->SBClear, "Clear Channel"},
+                         {Dialog->SBFilter, "Filter / Mask"},
                          {Dialog->SBColor, ""}}) {
     SCOPED_TRACE(b->Name());
     Backend->MoveMouse({5, 5});

@@ -20,11 +20,11 @@ namespace QuorelReg::Testing {
 
 using namespace Platform;
 using namespace Quorel;
+using Platform::Testing::Px;
+using Platform::Testing::PxOf;
 using Quorel::Testing::MakeGlyph;
 using Quorel::Testing::MakeMask;
 using Quorel::Testing::ToImage;
-using Platform::Testing::Px;
-using Platform::Testing::PxOf;
 
 // A ring: clear in the middle and outside, opaque on the ring, with levels that rise
 // across it so every brightness shows.
@@ -50,14 +50,13 @@ inline std::unique_ptr<Channels::TChannel> BevelRing(int32_t Size = 96) {
 
 // Four coloured quarters round a white centre.
 inline std::unique_ptr<Channels::TChannel> QuarterGlyph(int32_t Size = 40) {
-  return MakeGlyph(
-      Size, Size,
-      [Size](int x, int y) -> uint8_t {
-        const int h = Size / 2;
-        if (std::abs(x - h) < 5 && std::abs(y - h) < 5) return 4;
-        return static_cast<uint8_t>((x >= h) + 2 * (y >= h));
-      },
-      {0xE02020, 0x20A040, 0x2050E0, 0xF0C020, 0xFFFFFF});
+  return MakeGlyph(Size, Size,
+                   [Size](int x, int y) -> uint8_t {
+                     const int h = Size / 2;
+                     if (std::abs(x - h) < 5 && std::abs(y - h) < 5) return 4;
+                     return static_cast<uint8_t>((x >= h) + 2 * (y >= h));
+                   },
+                   {0xE02020, 0x20A040, 0x2050E0, 0xF0C020, 0xFFFFFF});
 }
 
 // The bytes of a channel stream; equal for channels of the same contents.
@@ -76,7 +75,8 @@ protected:
     InitializeUnits();
     ClearDialogAnswers();
     ClearExecutedDialogs();
-    Dir = std::filesystem::temp_directory_path() / ("quorel-channeledit-" + std::to_string(getpid()));
+    Dir =
+        std::filesystem::temp_directory_path() / ("quorel-channeledit-" + std::to_string(getpid()));
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir);
     Dialog = std::make_unique<TChannelEdit>(nullptr);

@@ -3,10 +3,10 @@
 // from the file when one is given; import, export and clear act on it as in the designer,
 // and closing the dialog ends the program.
 
+#include "quorelreg/ChannelEdit.h"
 #include "channels/Channel.h"
 #include "platform/backends/headless/Headless.h"
 #include "platform/controls/Forms.h"
-#include "quorelreg/ChannelEdit.h"
 #include "tools/quorel/Commands.h"
 
 namespace QuorelTool {
@@ -57,8 +57,7 @@ int ChannelEdit(const TArgs& Args, std::ostream& Out) {
   if (mode.empty()) throw EUsageError("missing --mode (alpha or color)");
 
   // Declared before the application's end, so the channel outlives the dialog bound to it.
-  Channels::TChannel channel(mode == "alpha" ? Channels::cmAlphaChannel
-                                             : Channels::cmColorChannel);
+  Channels::TChannel channel(mode == "alpha" ? Channels::cmAlphaChannel : Channels::cmColorChannel);
   if (haveFile) {
     try {
       channel.LoadFromFile(file);

@@ -85,11 +85,11 @@ TEST(BitmapTest, FilesRoundTripIn24And8And4Bits) {
     int Bits;
     int MaxError;
   };
-  for (const Case& C : {Case{"24-bit", &Many, pf24bit, 24, 0},
-                        Case{"8-bit, few colours", &Few, pf8bit, 8, 0},
-                        Case{"8-bit, many colours", &Many, pf8bit, 8, 43},
-                        Case{"4-bit, few colours", &Few, pf4bit, 4, 0},
-                        Case{"4-bit, many colours", &Many, pf4bit, 4, -1}}) {
+  for (const Case& C :
+       {Case{"24-bit", &Many, pf24bit, 24, 0}, Case{"8-bit, few colours", &Few, pf8bit, 8, 0},
+        Case{"8-bit, many colours", &Many, pf8bit, 8, 43},
+        Case{"4-bit, few colours", &Few, pf4bit, 4, 0},
+        Case{"4-bit, many colours", &Many, pf4bit, 4, -1}}) {
     SCOPED_TRACE(C.Name);
     TBitmap B;
     B.LoadFromImage(*C.Image);
