@@ -49,6 +49,8 @@ THelloForm::THelloForm(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Hello, Quorel");
   SetPosition(poScreenCenter);
   SetBounds(0, 0, 380, 230);
+  // Escape closes the window whichever button has the focus.
+  SetKeyPreview(true);
   OnKeyDown = [this](TObject* S, uint16_t& K, TShiftState Sh) { FormKeyDown(S, K, Sh); };
 
   MakeButton(this, "Count", 16, [this](TObject* S) { CountClick(S); });

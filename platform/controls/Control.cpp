@@ -297,6 +297,7 @@ void TControl::BringToFront() {
   };
   if (auto* w = As<TWinControl>(this)) {
     restack(FParent->FWinControls, w);
+    FParent->FTabOrderCustom = true; // the places moved, the tab order stays
     if (w->HandleAllocated())
       SetWindowPos(w->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else {
@@ -313,6 +314,7 @@ void TControl::SendToBack() {
   };
   if (auto* w = As<TWinControl>(this)) {
     restack(FParent->FWinControls, w);
+    FParent->FTabOrderCustom = true; // the places moved, the tab order stays
     if (w->HandleAllocated())
       SetWindowPos(w->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else {
@@ -419,6 +421,12 @@ void TControl::Dispatch(TMessage& M) {
     break;
   case CM_HITTEST:
     CMHitTest(M);
+    break;
+  case CM_DIALOGKEY:
+    CMDialogKey(M);
+    break;
+  case CM_DIALOGCHAR:
+    CMDialogChar(M);
     break;
   default:
     DefaultHandler(M);
@@ -599,5 +607,9 @@ void TControl::CMCursorChanged(TMessage&) {}
 void TControl::CMHitTest(TMessage& M) {
   M.Result = HTCLIENT;
 }
+
+void TControl::CMDialogKey(TMessage&) {}
+
+void TControl::CMDialogChar(TMessage&) {}
 
 } // namespace Platform

@@ -279,6 +279,10 @@ protected:
   virtual void CMParentShowHintChanged(TMessage& Message);
   virtual void CMCursorChanged(TMessage& Message);
   virtual void CMHitTest(TMessage& Message);
+  // Return, Escape (CM_DIALOGKEY) and Alt+letter (CM_DIALOGCHAR, the key in WParam) that
+  // the focused control left to its form; a control that acts on one answers 1.
+  virtual void CMDialogKey(TMessage& Message);
+  virtual void CMDialogChar(TMessage& Message);
 
   TWinControl* FParent = nullptr;
   int32_t FLeft = 0;
@@ -357,6 +361,28 @@ public:
 
   void SetFocus();
   [[nodiscard]] bool Focused() const;
+  // Visible and enabled, as are its parents up to a form that is showing, and not being
+  // destroyed.
+  [[nodiscard]] virtual bool CanFocus() const;
+
+  // Tab order: the place among the parent's windowed controls that Tab and Shift+Tab follow
+  // (-1 without a parent). Writing it moves the control there, within bounds; form files
+  // store it only where it differs from the control's place in the file.
+  [[nodiscard]] int TabOrder() const;
+  void SetTabOrder(int Value);
+  [[nodiscard]] bool IsTabOrderStored() const;
+  // Whether Tab stops at the control.
+  [[nodiscard]] bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+  // The windowed controls inside, in tab order, each followed by its own, depth first.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
+  // The control Tab (GoForward) or Shift+Tab reaches from Current (nullptr: from the start
+  // or the end), wrapping around; one that can take the focus, with TabStop when
+  // CheckTabStop; nullptr when there is none. Controls inside Skip are passed over.
+  [[nodiscard]] TWinControl* FindNextControl(TWinControl* Current, bool GoForward,
+                                             bool CheckTabStop, TWinControl* Skip = nullptr) const;
+  // Focuses that control.
+  void SelectNext(TWinControl* Current, bool GoForward, bool CheckTabStop);
 
   void Invalidate() override;
   void Update() override;
@@ -412,11 +438,23 @@ protected:
   void CMFontChanged(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
+  // Passed on to the children until one acts.
+  void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
   virtual void CMShowingChanged(TMessage& Message);
 
   HWND FHandle = nullptr;
 
 private:
+  // Sends the message to every child, the non-windowed ones too, until one answers.
+  void Broadcast(TMessage& Message);
+  // Tab, Return, Escape or Alt+letter not handled by the control go to its form.
+  bool DoDialogKey(uint16_t Key);
+  // When the focus is on this control or inside it, it moves on to the next control of the
+  // form that can take it (passing over this one when Removing), or to the form itself.
+  void ReleaseFocus(bool Removing);
+  // Puts the windowed children in the tab order a form file gave them.
+  void FixupTabList();
   // Mouse messages over a non-windowed child go to that child; true when one took it.
   bool ForwardToGraphicChild(TMessage& Message);
   void TrackGraphicHover(TControl* Now);
@@ -425,12 +463,18 @@ private:
 
   std::vector<TControl*> FControls; // non-windowed, bottom to top
   std::vector<TWinControl*> FWinControls;
+  std::vector<TWinControl*> FTabList;
+  int FLoadedTabOrder = -1; // read from a form file, applied when loading ends
+  // The tab order was changed from the order of the places (FWinControls).
+  bool FTabOrderCustom = false;
+  bool FTabStop = false;
   std::unique_ptr<TBrush> FBrush;
   int FAlignLevel = 0;
   bool FAligning = false;
   TControl* FMouseInside = nullptr; // the non-windowed child the mouse is over
 
   friend class TControl;
+  friend class TCustomForm;
 };
 
 // A control without a window: its parent paints it, in PaintControls, and routes the

@@ -34,6 +34,7 @@ static void RegisterStandardClasses() {
 // Forms ---------------------------------------------------------------------------------
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomForm>) {
+  P.Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
   P.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
       .Default(bsSizeable);
   P.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
@@ -48,6 +49,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomF
   P.Integer("Width", &TCustomForm::Width, &TCustomForm::SetWidth).Stored(never);
   P.Integer("Height", &TCustomForm::Height, &TCustomForm::SetHeight).Stored(never);
   P.Object("Font", &TCustomForm::Font);
+  P.Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
   P.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
   P.Boolean("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false);
   P.Event("OnShow", &TCustomForm::OnShow);
@@ -134,6 +136,7 @@ void TCustomForm::UpdateShowing() {
     } else {
       ShowWindow(FHandle, SW_SHOW);
     }
+    FocusOnShow();
   } else if (HandleAllocated()) {
     ShowWindow(FHandle, SW_HIDE);
     DoHide();
@@ -209,11 +212,16 @@ TModalResult TCustomForm::ShowModal() {
     }
   FFormState.Include(fsModal);
   std::weak_ptr<int> alive = FAlive;
+  // The focus goes back where it was when the form is done.
+  const HWND focus = GetFocus();
   auto restore = [&] {
     for (HWND h : disabled) EnableWindow(h, true);
-    if (alive.expired()) return;
-    FFormState.Exclude(fsModal);
-    Hide();
+    if (!alive.expired()) {
+      FFormState.Exclude(fsModal);
+      Hide();
+    }
+    if (IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus))
+      ::Platform::SetFocus(focus);
   };
   TModalResult result = mrNone;
   try {
@@ -267,6 +275,10 @@ void TForm::Show() {
 TCustomForm* GetParentForm(TControl* Control) {
   while (Control && Control->Parent()) Control = Control->Parent();
   return As<TCustomForm>(Control);
+}
+
+const TCustomForm* GetParentForm(const TControl* Control) {
+  return GetParentForm(const_cast<TControl*>(Control));
 }
 
 // The cursor of the control under the mouse; here because it asks the screen.

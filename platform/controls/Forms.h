@@ -4,6 +4,17 @@
 // A form is a top-level window. Its decorations belong to the backend, so its client
 // area is the whole form: ClientWidth = Width, ClientHeight = Height.
 //
+// Keyboard. Keys go to the focused control. What it leaves (its OnKeyDown did not clear
+// the key, and WM_GETDLGCODE does not claim it) goes to the form: Tab and Shift+Tab move
+// the focus along the tab order to the next control with TabStop that can take it, Return
+// presses the default button and Escape the cancel button (CM_DIALOGKEY), and Alt with a
+// letter or digit the control whose caption marks it with '&' (CM_DIALOGCHAR). With
+// KeyPreview the form's own OnKeyDown, OnKeyPress and OnKeyUp hear every key first.
+//
+// Focus. Showing a form focuses its ActiveControl, or else the first control Tab reaches,
+// or else the form itself. When the focused control is hidden, disabled or freed (or a
+// parent of it is), the focus moves on to the next control in tab order.
+//
 // ShowModal disables every other visible top-level window, shows the form and runs the
 // message loop until ModalResult becomes non-zero (a button with a ModalResult, Close,
 // or the application terminating, which gives mrCancel); the form is then hidden, the
@@ -83,6 +94,14 @@ public:
   // The designer of the form while it is being designed; nullptr otherwise.
   [[nodiscard]] IDesignerHook* Designer() const { return FDesigner; }
   void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
+  // The control that has the focus while the form is active, and gets it when the form is
+  // shown; nullptr for none.
+  [[nodiscard]] TWinControl* ActiveControl() const { return FActiveControl; }
+  // Focuses Value when the form is showing; raises EInvalidOperation "Cannot focus a
+  // disabled or invisible window" for a control that cannot take the focus then.
+  void SetActiveControl(TWinControl* Value);
+  [[nodiscard]] bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
 
   // Raises EInvalidOperation "Cannot make a visible window modal" for a form that is
   // visible, disabled or already modal.
@@ -114,10 +133,18 @@ protected:
   virtual void DoHide();
   virtual void WMClose(TMessage& Message);
   virtual void CMRelease(TMessage& Message);
+  void CMDialogKey(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  friend class TWinControl;
   void PlaceOnScreen();
   void CloseModal();
+  // Gives the focus to ActiveControl, or the first control in tab order, or the form.
+  void FocusOnShow();
+
+  TWinControl* FActiveControl = nullptr;
+  bool FKeyPreview = false;
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
@@ -136,6 +163,11 @@ public:
 
 // The form a control sits on; nullptr for a control on no form.
 [[nodiscard]] TCustomForm* GetParentForm(TControl* Control);
+[[nodiscard]] const TCustomForm* GetParentForm(const TControl* Control);
+
+// Whether Caption marks the key (a letter or digit, as a virtual key code) with '&' as its
+// accelerator; "&&" is a plain '&'.
+[[nodiscard]] bool IsAccel(uint16_t Key, const std::string& Caption);
 
 class TScreen : public TComponent {
   PLATFORM_CLASS(TScreen)

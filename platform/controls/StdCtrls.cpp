@@ -12,6 +12,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TLabel, TGraphicControl, &NewComponentOf<TLabel>) 
   P.Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
   P.Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
   P.Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
+  P.Component("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
 }
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -39,6 +40,31 @@ void TLabel::SetTransparent(bool Value) {
     FControlStyle.Exclude(csOpaque);
   else
     FControlStyle.Include(csOpaque);
+  Invalidate();
+}
+
+void TLabel::SetFocusControl(TWinControl* Value) {
+  if (FFocusControl == Value) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+void TLabel::CMDialogChar(TMessage& M) {
+  if (FFocusControl && Enabled() && Visible() && IsAccel(static_cast<uint16_t>(M.WParam), FText) &&
+      FFocusControl->CanFocus()) {
+    FFocusControl->SetFocus();
+    M.Result = 1;
+  }
+}
+
+void TLabel::CMEnabledChanged(TMessage& M) {
+  TGraphicControl::CMEnabledChanged(M);
   Invalidate();
 }
 
@@ -90,6 +116,7 @@ void TLabel::Paint() {
 PLATFORM_PUBLISHED_CLASS_IMPL(TButton, TCustomControl, &NewComponentOf<TButton>) {
   P.Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
   P.Boolean("Default", &TButton::Default, &TButton::SetDefault).Default(false);
+  P.Boolean("TabStop", &TButton::TabStop, &TButton::SetTabStop).Default(true);
   P.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone);
   P.Color("Color", &TButton::Color, &TButton::SetColor)
       .Default(clBtnFace)
@@ -101,6 +128,7 @@ TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks};
   SetBounds(0, 0, 75, 25);
   SetColor(clBtnFace);
+  SetTabStop(true);
 }
 
 void TButton::SetDefault(bool Value) {
@@ -114,7 +142,7 @@ TThemeState TButton::DrawState() const {
   if (!Enabled()) s.Include(tsDisabled);
   if (FMouseInside) s.Include(tsHover);
   // Pressed while the press that started on it goes on over it.
-  if (FControlState.Contains(csLButtonDown) && FMouseInside) s.Include(tsPressed);
+  if ((FControlState.Contains(csLButtonDown) && FMouseInside) || FKeyPressed) s.Include(tsPressed);
   if (Focused()) s.Include(tsFocused);
   if (FDefault) s.Include(tsDefault);
   return s;
@@ -151,6 +179,11 @@ void TButton::CMMouseLeave(TMessage& M) {
 void TButton::WMLButtonDown(TMessage& M) {
   FMouseInside = true;
   Invalidate();
+  if (!Focused() && CanFocus()) {
+    std::weak_ptr<int> alive = FAlive;
+    SetFocus(); // the previous control's OnExit may do anything
+    if (alive.expired()) return;
+  }
   TCustomControl::WMLButtonDown(M);
 }
 
@@ -180,8 +213,49 @@ void TButton::WMSetFocus(TMessage& M) {
 }
 
 void TButton::WMKillFocus(TMessage& M) {
+  FKeyPressed = false;
   Invalidate();
   TCustomControl::WMKillFocus(M);
+}
+
+void TButton::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)) return;
+  if (Key == VK_SPACE) {
+    Key = 0;
+    if (!FKeyPressed) {
+      FKeyPressed = true;
+      Invalidate();
+    }
+  } else if (Key == VK_RETURN) {
+    Key = 0;
+    Click(); // last: it may free the button
+  }
+}
+
+void TButton::KeyUp(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyUp(Key, Shift);
+  if (Key != VK_SPACE || !FKeyPressed) return;
+  Key = 0;
+  FKeyPressed = false;
+  Invalidate();
+  Click();
+}
+
+void TButton::CMDialogKey(TMessage& M) {
+  const auto key = static_cast<uint16_t>(M.WParam);
+  if (((key == VK_RETURN && FDefault) || (key == VK_ESCAPE && FCancel)) && CanFocus()) {
+    M.Result = 1;
+    Click();
+  }
+}
+
+void TButton::CMDialogChar(TMessage& M) {
+  if (!IsAccel(static_cast<uint16_t>(M.WParam), FText) || !CanFocus()) return;
+  M.Result = 1;
+  std::weak_ptr<int> alive = FAlive;
+  SetFocus();
+  if (!alive.expired()) Click();
 }
 
 void TButton::Paint() {

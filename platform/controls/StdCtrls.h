@@ -20,14 +20,21 @@ public:
   // A transparent label paints only its text.
   [[nodiscard]] bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
+  // The control its accelerator (Alt and the letter after '&') focuses.
+  [[nodiscard]] TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
 
 protected:
   void Paint() override;
   void CMTextChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   void AdjustBounds();
+  TWinControl* FFocusControl = nullptr;
 
   TAlignment FAlignment = taLeftJustify;
   bool FAutoSize = true;
@@ -41,6 +48,11 @@ private:
 // while a left press that started on it is over it, the focus ring while it has the focus,
 // the accent while it is its form's default button, greyed while disabled. A double-click
 // is two presses: each one shows the press and clicks when released over the button.
+//
+// Keys: Space presses the focused button (shown pressed until the key comes up, which
+// clicks it), Return clicks it at once. Return elsewhere on the form clicks the default
+// button, Escape the cancel button, Alt and the caption's '&' letter the button itself.
+// A click with the mouse focuses it.
 class TButton : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TButton)
 public:
@@ -70,10 +82,15 @@ protected:
   void WMCaptureChanged(TMessage& Message) override;
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(uint16_t& Key, TShiftState Shift) override;
+  void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
 
 private:
   TModalResult FModalResult = mrNone;
   bool FMouseInside = false;
+  bool FKeyPressed = false; // Space is down on the focused button
   bool FDefault = false;
   bool FCancel = false;
 };

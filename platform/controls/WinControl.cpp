@@ -24,6 +24,9 @@ TWinControl* FindControl(HWND Window) {
 }
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TWinControl, TControl, nullptr) {
+  P.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+      .Stored(&TWinControl::IsTabOrderStored);
+  P.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
   P.Event("OnEnter", &TWinControl::OnEnter);
   P.Event("OnExit", &TWinControl::OnExit);
   P.Event("OnKeyDown", &TWinControl::OnKeyDown);
@@ -63,9 +66,10 @@ bool TWinControl::ContainsControl(const TControl* Control) const {
 
 void TWinControl::InsertControl(TControl* AControl) {
   AControl->FParent = this;
-  if (auto* w = As<TWinControl>(AControl))
+  if (auto* w = As<TWinControl>(AControl)) {
     FWinControls.push_back(w);
-  else
+    FTabList.push_back(w);
+  } else
     FControls.push_back(AControl);
   if (AControl->FParentColor) AControl->Perform(CM_PARENTCOLORCHANGED);
   if (AControl->FParentFont) AControl->Perform(CM_PARENTFONTCHANGED);
@@ -87,8 +91,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
     if (it != List.rend()) List.erase(std::next(it).base());
   };
   if (auto* w = As<TWinControl>(AControl)) {
+    // The focus goes on to the next control while the leaving one still has its window.
+    w->ReleaseFocus(true);
     w->DestroyHandle();
     drop(FWinControls, w);
+    drop(FTabList, w);
   } else {
     AControl->Invalidate();
     drop(FControls, AControl);
@@ -172,6 +179,7 @@ void TWinControl::UpdateShowing() {
 
 void TWinControl::Loaded() {
   TControl::Loaded();
+  FixupTabList();
   Realign();
 }
 
@@ -269,14 +277,6 @@ void TWinControl::Invalidate() {
 
 void TWinControl::Update() {
   if (FHandle) UpdateWindow(FHandle);
-}
-
-void TWinControl::SetFocus() {
-  ::Platform::SetFocus(Handle());
-}
-
-bool TWinControl::Focused() const {
-  return FHandle && GetFocus() == FHandle;
 }
 
 void TWinControl::PaintTo(HDC DC, int32_t X, int32_t Y) {
@@ -460,61 +460,6 @@ void TWinControl::WMWindowPosChanged(TMessage& M) {
   DefaultHandler(M);
 }
 
-// Through copies, as the mouse handlers are: a key handler may well close and free its control.
-void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
-  if (TKeyEvent h = OnKeyDown) h(this, Key, Shift);
-}
-
-void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
-  if (TKeyEvent h = OnKeyUp) h(this, Key, Shift);
-}
-
-void TWinControl::KeyPress(char& Key) {
-  if (TKeyPressEvent h = OnKeyPress) h(this, Key);
-}
-
-void TWinControl::DoEnter() {
-  if (TNotifyEvent h = OnEnter) h(this);
-}
-
-void TWinControl::DoExit() {
-  if (TNotifyEvent h = OnExit) h(this);
-}
-
-void TWinControl::WMKeyDown(TMessage& M) {
-  uint16_t key = static_cast<uint16_t>(M.WParam);
-  std::weak_ptr<int> alive = FAlive;
-  KeyDown(key, KeyboardShiftState());
-  if (alive.expired() || key == 0) return; // a handler that clears the key swallows it
-  DefaultHandler(M);
-}
-
-void TWinControl::WMKeyUp(TMessage& M) {
-  uint16_t key = static_cast<uint16_t>(M.WParam);
-  std::weak_ptr<int> alive = FAlive;
-  KeyUp(key, KeyboardShiftState());
-  if (alive.expired() || key == 0) return;
-  DefaultHandler(M);
-}
-
-void TWinControl::WMChar(TMessage& M) {
-  char c = static_cast<char>(M.WParam);
-  std::weak_ptr<int> alive = FAlive;
-  KeyPress(c);
-  if (alive.expired() || c == 0) return;
-  DefaultHandler(M);
-}
-
-void TWinControl::WMSetFocus(TMessage& M) {
-  DefaultHandler(M);
-  DoEnter();
-}
-
-void TWinControl::WMKillFocus(TMessage& M) {
-  DefaultHandler(M);
-  DoExit();
-}
-
 void TWinControl::WMNCDestroy(TMessage& M) {
   HWND h = FHandle;
   DefaultHandler(M);
@@ -524,6 +469,7 @@ void TWinControl::WMNCDestroy(TMessage& M) {
 
 void TWinControl::CMVisibleChanged(TMessage& M) {
   (void)M;
+  if (!Visible()) ReleaseFocus(false);
   UpdateShowing();
 }
 
@@ -543,6 +489,7 @@ void TWinControl::CMFontChanged(TMessage& M) {
 }
 
 void TWinControl::CMEnabledChanged(TMessage& M) {
+  if (!Enabled()) ReleaseFocus(false);
   if (FHandle) EnableWindow(FHandle, Enabled());
   TControl::CMEnabledChanged(M);
 }

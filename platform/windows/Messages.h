@@ -78,6 +78,7 @@ enum : UINT {
   WM_WINDOWPOSCHANGED = 0x0047,
   WM_NCDESTROY = 0x0082,
   WM_NCHITTEST = 0x0084,
+  WM_GETDLGCODE = 0x0087,
   WM_NCMOUSEMOVE = 0x00A0,
   WM_NCLBUTTONDOWN = 0x00A1,
   WM_NCLBUTTONUP = 0x00A2,
@@ -108,6 +109,8 @@ enum : UINT {
   CM_ACTIVATE = CM_BASE + 0,
   CM_DEACTIVATE = CM_BASE + 1,
   CM_CANCELMODE = CM_BASE + 4,
+  CM_DIALOGKEY = CM_BASE + 5,
+  CM_DIALOGCHAR = CM_BASE + 6,
   CM_PARENTFONTCHANGED = CM_BASE + 8,
   CM_PARENTCOLORCHANGED = CM_BASE + 9,
   CM_HITTEST = CM_BASE + 10,
@@ -127,6 +130,16 @@ enum : UINT {
   CM_RECREATEWND = CM_BASE + 51,
   CM_INVALIDATE = CM_BASE + 52,
   CM_CONTROLCHANGE = CM_BASE + 54,
+};
+
+// Answers to WM_GETDLGCODE: the keys a control handles itself rather than leaving them to
+// its form (Tab and Shift+Tab move the focus, Return and Escape press the default and
+// cancel buttons, Alt+letter an accelerator).
+enum : LRESULT {
+  DLGC_WANTARROWS = 0x0001,
+  DLGC_WANTTAB = 0x0002,
+  DLGC_WANTALLKEYS = 0x0004,
+  DLGC_WANTCHARS = 0x0080,
 };
 
 // Answers to WM_NCHITTEST.

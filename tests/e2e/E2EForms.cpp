@@ -77,6 +77,15 @@ TSecondForm::TSecondForm(TComponent* AOwner, TLog Log) : TForm(AOwner) {
   ok->SetCaption("OK");
   ok->SetBounds(110, 80, 80, 30);
   ok->SetModalResult(mrOk);
+  ok->SetDefault(true);
+  auto* cancel = new TButton(this);
+  cancel->SetName("Cancel");
+  cancel->SetParent(this);
+  cancel->SetCaption("Cancel");
+  cancel->SetBounds(110, 44, 80, 30);
+  cancel->SetModalResult(mrCancel);
+  cancel->SetCancel(true);
+  for (TButton* b : {ok, cancel}) b->OnEnter = [Log, b](TObject*) { Log("focus " + b->Name()); };
 }
 
 TMainForm::TMainForm(TComponent* AOwner, TLog Log) : TForm(AOwner), FLog(std::move(Log)) {
@@ -102,6 +111,9 @@ TMainForm::TMainForm(TComponent* AOwner, TLog Log) : TForm(AOwner), FLog(std::mo
   Modal->SetParent(this);
   Modal->SetCaption("Modal");
   Modal->SetBounds(10, 150, 100, 30);
+  // The form itself takes the keys it reports; a focused button would take Return.
+  Modal->SetTabStop(false);
+  SetKeyPreview(true);
   Report(Modal, "Modal", FLog);
   Second = new TSecondForm(this, FLog);
   Modal->OnClick = [this](TObject*) {

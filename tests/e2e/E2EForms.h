@@ -10,8 +10,10 @@
 // "Modal" button that shows the second form modally. Keys, characters and the wheel on
 // the form are reported too; Escape closes it, and "m" asks a question in a message box.
 //
-// Second form (SecondBounds): an "Inner" panel that reports like the others and an "OK"
-// button that ends the modal loop with mrOk.
+// Second form (SecondBounds): an "Inner" panel that reports like the others, an "OK"
+// button, the default, that ends the modal loop with mrOk, and after it in tab order a
+// "Cancel" button, the cancel button, that ends it with mrCancel; each button reports
+// "focus NAME" when it gets the focus.
 //
 // Lines: "down NAME BUTTON X Y", "up NAME BUTTON X Y", "click NAME", "enter NAME",
 // "leave NAME", "key VK", "char CODE", "wheel DELTA", "modal open", "modal RESULT",

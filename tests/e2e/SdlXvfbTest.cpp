@@ -267,6 +267,36 @@ TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
   EXPECT_TRUE(Expect("down Right left 10 10"));
 }
 
+// The keyboard in a real window: the modal form focuses its first button, Tab moves the
+// focus along the tab order and Return presses the focused button; Escape presses the
+// cancel button and Return the default one.
+TEST_F(SdlOnXvfb, TabReturnAndEscapeWorkTheModalFormsButtons) {
+  ASSERT_TRUE(StartE2E());
+  const TPoint modal = OnMain(60, 165);
+  struct TRound {
+    std::vector<std::string> Keys;
+    std::vector<std::string> Lines;
+  };
+  const TRound rounds[] = {
+      {{"Tab", "Return"}, {"focus Cancel", "modal 2"}},
+      {{"Tab", "shift+Tab", "Return"}, {"focus Cancel", "focus OK", "modal 1"}},
+      {{"Escape"}, {"modal 2"}},
+  };
+  for (const TRound& r : rounds) {
+    Click(modal.X, modal.Y);
+    ASSERT_TRUE(Expect("modal open"));
+    ASSERT_TRUE(Expect("focus OK")) << "the first button in tab order has the focus";
+    ASSERT_EQ(E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Second$"},
+                       X->Env(), 10s)
+                  .Exit,
+              0);
+    for (size_t i = 0; i < r.Keys.size(); ++i) {
+      X->Xdo({"key", r.Keys[i]});
+      EXPECT_TRUE(Expect(r.Lines[i])) << r.Keys[i];
+    }
+  }
+}
+
 // The desktop moves and resizes the window (here xdotool, as a window manager would):
 // the form follows, clicks land where the user sees the controls, and the new part is
 // painted.

@@ -53,6 +53,7 @@ protected:
     b->SetParent(Form.get());
     b->SetBounds(10, 6, 75, 25);
     b->SetCaption("&Open");
+    b->SetTabStop(false); // or showing the form would focus it
     ShowForm();
     C.Drive(b, *Backend);
     Process();
