@@ -425,18 +425,10 @@ void TApplication::Initialize() {
 
 void TApplication::Run() {
   if (!FMainForm) return;
-  try {
-    FMainForm->SetVisible(true);
-    do {
-      HandleMessage();
-    } while (!FTerminated);
-  } catch (const ENoDisplay& E) {
-    // Nothing could ever end the loop: the program says why and stops, rather than wait
-    // (or spin on its timers) for a user who cannot reach it.
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, E.what());
-    Finalize();
-    std::exit(1);
-  }
+  FMainForm->SetVisible(true);
+  do {
+    HandleMessage();
+  } while (!FTerminated);
 }
 
 bool TApplication::ProcessMessage() {
@@ -460,7 +452,17 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::HandleMessage() {
-  if (!ProcessMessage()) Backend().WaitForEvent(NextTimerDue());
+  if (ProcessMessage()) return;
+  try {
+    Backend().WaitForEvent(NextTimerDue());
+  } catch (const ENoDisplay& E) {
+    // Nothing could ever end this loop, the main one or a modal form's: the program says
+    // why and stops, rather than wait (or spin on its timers) for a user who cannot
+    // reach it.
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, E.what());
+    Finalize();
+    std::exit(1);
+  }
 }
 
 void TApplication::Terminate() {

@@ -219,7 +219,9 @@ public:
   void Run();
   // Handles every message there is now, paints and due timers included.
   void ProcessMessages();
-  // Handles one message, or waits for one when there is none.
+  // Handles one message, or waits for one when there is none. Where nothing could ever
+  // come (no display, and a headless backend that nothing drives), it writes the reason
+  // to standard error and ends the program with status 1.
   void HandleMessage();
   void Terminate();
   [[nodiscard]] bool Terminated() const { return FTerminated; }
