@@ -120,8 +120,7 @@ TRect AlignRect(const TRect& Rect, const TPoint& Size, TAligns Align) {
   return {Wrap(Left), Wrap(Top), Wrap(Right), Wrap(Bottom)};
 }
 
-std::optional<TPoint> AlignedPixel(const TRect& Rect, const TPoint& Size, TAligns Align,
-                                   TPoint P) {
+std::optional<TPoint> AlignedPixel(const TRect& Rect, const TPoint& Size, TAligns Align, TPoint P) {
   const int64_t CW = Size.X, CH = Size.Y;
   if (CW <= 0 || CH <= 0) return std::nullopt;
   const TRect A = AlignRect(Rect, Size, Align);

@@ -27,7 +27,8 @@ std::optional<std::string> FindFile(const std::string& Relative) {
   std::vector<fs::path> starts;
   std::error_code ec;
   if (fs::path cwd = fs::current_path(ec); !ec) starts.push_back(cwd);
-  if (fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) starts.push_back(exe.parent_path());
+  if (fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec)
+    starts.push_back(exe.parent_path());
   for (fs::path dir : starts)
     for (;;) {
       const fs::path candidate = dir / Relative;

@@ -31,8 +31,10 @@ std::string Slurp(const fs::path& Path) {
 
 // Runs Program in Dir with the display variables and backend choice of Env only. A
 // program still running after 30 s is stopped (status 124): the fault these tests catch.
-TRun RunProgram(const std::string& Program, const std::string& Env, const fs::path& Dir = fs::current_path()) {
-  const fs::path err = fs::path(testing::TempDir()) / ("quorel_example_" + std::to_string(::getpid()) + ".err");
+TRun RunProgram(const std::string& Program, const std::string& Env,
+                const fs::path& Dir = fs::current_path()) {
+  const fs::path err =
+      fs::path(testing::TempDir()) / ("quorel_example_" + std::to_string(::getpid()) + ".err");
   const std::string cmd = "cd '" + Dir.string() +
                           "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QUOREL_BACKEND "
                           "-u SDL_VIDEODRIVER " +

@@ -35,7 +35,8 @@ TEST_F(LayerEventTest, AHandlerMayClearOrReplaceItsOwnEventOrFreeItsControl) {
     TNotifyEvent& event = c.Enter ? l->OnMouseEnter : l->OnMouseLeave;
     int live = -1, replaced = 0;
     bool freed = false;
-    event = [token = TLiveCount(), &event, &live, &replaced, &freed, deed = c.Deed](TObject* Sender) {
+    event = [token = TLiveCount(), &event, &live, &replaced, &freed,
+             deed = c.Deed](TObject* Sender) {
       // Everything the handler needs afterwards is taken out of its captures first.
       int* out = &live;
       int* count = &replaced;

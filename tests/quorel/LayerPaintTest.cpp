@@ -149,7 +149,8 @@ TEST_F(LayerPaintTest, WithoutACacheTheHooksAreGivenOnlyTheDamagedPart) {
   struct TCase {
     const char* What;
     bool ByClient;
-  } cases[] = {{"placed by the client rectangle", true}, {"placed by the painted rectangle", false}};
+  } cases[] = {{"placed by the client rectangle", true},
+               {"placed by the painted rectangle", false}};
   for (const TCase& c : cases) {
     auto* l = Add<TRecordingLayer>(Form.get(), Bounds(10, 10, 100, 80), clNone);
     l->OnPrePaint = [&](TCanvas* Canvas, TRect&) {

@@ -312,7 +312,8 @@ void TSdlBackend::MakeWindow(TTopLevel& T) {
   // no focus; one with a frame is a utility window (a tool palette, a small dialog). Either
   // stays out of the task bar. SDL takes these only when it makes the window.
   if (T.State.ExStyle & WS_EX_TOOLWINDOW)
-    flags |= SDL_WINDOW_SKIP_TASKBAR | (Framed(T.State.Style) ? SDL_WINDOW_UTILITY : SDL_WINDOW_TOOLTIP);
+    flags |=
+        SDL_WINDOW_SKIP_TASKBAR | (Framed(T.State.Style) ? SDL_WINDOW_UTILITY : SDL_WINDOW_TOOLTIP);
   if (T.State.ExStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   T.Window = SDL_CreateWindow(T.State.Caption.c_str(), b.Left, b.Top, b.Width(), b.Height(), flags);
   if (!T.Window) throw ESdlError(SdlError("Cannot create a window"));

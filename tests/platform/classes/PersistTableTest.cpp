@@ -101,8 +101,8 @@ TEST(PersistTable, DescendantsChainAndRedeclareInTheirOwnPlace) {
   const std::vector<std::string> base{"Width",   "Shade", "Power", "Visible", "Shades",
                                       "Caption", "Part",  "Buddy", "OnClick"};
   EXPECT_EQ(Names(GetPropTable(TBase::StaticClass())), base);
-  const std::vector<std::string> derived{"Width", "Power", "Visible", "Shades", "Caption",
-                                         "Part",  "Buddy", "OnClick", "Extra",  "Shade", "Copied"};
+  const std::vector<std::string> derived{"Width", "Power",   "Visible", "Shades", "Caption", "Part",
+                                         "Buddy", "OnClick", "Extra",   "Shade",  "Copied"};
   EXPECT_EQ(Names(GetPropTable(TDerived::StaticClass())), derived);
   EXPECT_EQ(&GetPropTable(TPlain::StaticClass()), &GetPropTable(TDerived::StaticClass()));
   EXPECT_TRUE(GetPropTable(TComponent::StaticClass()).Props.empty());
