@@ -218,9 +218,12 @@ TFileDialogForm::TFileDialogForm(TOpenDialog* Dialog, TFileModel Model, bool Wit
   SetBounds(0, 0, width, y);
 
   if (!FModel.SetFolder(TFileModel::StartFolder(Dialog->InitialDir(), Dialog->FileName()))) {
-    // The start folder cannot be read: say so, and offer the current one.
     const std::string why = FModel.Error();
-    FModel.SetFolder(fs::current_path().string());
+    // The start folder cannot be read: say so, and offer the current one (or the root, when
+    // even the current folder is gone).
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    if (ec || !FModel.SetFolder(here.string())) FModel.SetFolder("/");
     Fill();
     ShowProblem(why);
   } else {
