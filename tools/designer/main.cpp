@@ -3,6 +3,7 @@
 // and the keys of FormDesigner.h, Ctrl+S saves, and closing either window ends the
 // program after asking about unsaved changes.
 #include "FormDesigner.h"
+#include "ObjectInspector.h"
 #include "PaletteWindow.h"
 #include "StandardPage.h"
 
@@ -57,13 +58,19 @@ int main(int argc, char** argv) {
     Designer::TPaletteWindow* palette = nullptr;
     app.CreateForm(palette);
     palette->Setup(*designer, file);
+    Designer::TObjectInspector* inspector = nullptr;
+    app.CreateForm(inspector);
+    inspector->Setup(*designer);
+    inspector->Show();
     designer->OnKeyDown = [palette](uint16_t Key, TShiftState Shift) {
       if (Key == 'S' && Shift.Contains(ssCtrl)) palette->Save();
     };
     designer->OnCloseRequest = [palette] { palette->Close(); };
     designer->Show();
     app.Run();
-    // The designed form's controls go before the units end (the hover timer).
+    // The inspector's editors point into the designed form, whose controls go before the
+    // units end (the hover timer).
+    inspector->Unbind();
     designer.reset();
     app.Finalize();
   } catch (const Exception& E) {
