@@ -57,7 +57,8 @@ private:
 TObjectInspector::TObjectInspector(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Object Inspector");
   SetBorderStyle(bsSizeToolWin);
-  SetBounds(40, 120, 280, 460);
+  // Right of where a new form opens (100, 100, 400 x 300), so that it covers none of it.
+  SetBounds(520, 40, 280, 460);
 
   FComponents = new TListBox(this);
   FComponents->SetParent(this);
