@@ -1,14 +1,25 @@
 #pragma once
-// The designer's main window for now: a tool bar with a button for each class on each
-// palette page (a divider between pages), its palette image on it, and an arrow first that
-// goes back to selecting. A pressed class button stays down until the class is placed.
-// Closing the window asks before unsaved changes of the designed form are lost.
+// The designer's main window: a tool bar with a button for each class on each palette page
+// (a divider between pages), its palette image on it, and an arrow first that goes back to
+// selecting; a pressed class button stays down until the class is placed. Below it the
+// file commands:
+//
+//   New (Ctrl+N)          a new empty form, with no file yet
+//   Open (Ctrl+O)         a form file (.qfm) chosen in the open dialog; one that cannot be
+//                         read is reported and the form designed now stays
+//   Save (Ctrl+S)         to the form's file; Save As first when it has none
+//   Save As (Ctrl+Shift+S) to a file chosen in the save dialog, which asks before replacing
+//   Run (Ctrl+R)          the form as an application shows it, in a process of its own
+//
+// New, Open and closing the window ask first whether unsaved changes are to be saved.
 
 #include "FormDesigner.h"
+#include "ObjectInspector.h"
 
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/ImgList.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <string>
 #include <vector>
@@ -18,23 +29,59 @@ namespace Designer {
 class TPaletteWindow : public Platform::TForm {
 public:
   explicit TPaletteWindow(Platform::TComponent* AOwner) : Platform::TForm(AOwner) {}
+  ~TPaletteWindow() override;
   // Builds the tool bar for the pages registered now, for Designer, which saves to
-  // FileName ("" for none yet).
+  // FileName ("" for none yet). Forms made by New and Open are the window's own.
   void Setup(TFormDesigner& Designer, std::string FileName);
+  void Setup(std::unique_ptr<TFormDesigner> Designer, std::string FileName);
+  // The inspector that follows the form designed now.
+  void SetInspector(TObjectInspector* Inspector);
+
+  [[nodiscard]] TFormDesigner& Designer() const { return *FDesigner; }
+  [[nodiscard]] const std::string& FileName() const { return FFileName; }
 
   [[nodiscard]] Platform::TToolBar* ToolBar() const { return FToolBar; }
   // The class of each tool button, nullptr for the arrow and the dividers.
   [[nodiscard]] Platform::TClass ClassOf(Platform::TToolButton* Button) const;
-  // Writes the designed form to the file; false (and a message box) without a file.
+  void NewForm();
+  void OpenForm();
+  // Writes the designed form to its file (Save As without one); false when nothing was
+  // written (cancelled, or the write failed and was reported).
   bool Save();
+  bool SaveAs();
+  // Starts RunCommand with the name of a file that holds the form as it is now (its own
+  // file when it is saved). Returns the process's id.
+  int RunForm();
+  // The program and the words before the file name that Run starts ("quorel show").
+  std::vector<std::string> RunCommand;
   // Asks whether to save unsaved changes; false when the user cancels.
   [[nodiscard]] bool ConfirmClose();
+
+  [[nodiscard]] Platform::TButton* CommandButton(const std::string& Caption) const;
+
+protected:
+  void Notification(Platform::TComponent* AComponent, Platform::TOperation Operation) override;
 
 private:
   void ButtonClick(Platform::TObject* Sender);
   void ShowPlacing();
+  void Bind(TFormDesigner& Designer);
+  void Replace(std::unique_ptr<TFormDesigner> Next, std::string FileName);
+  void ShowFileName();
+  bool WriteTo(const std::string& FileName);
+  void Command(uint16_t Key, Platform::TShiftState Shift);
+  // Runs a command, reporting what it raises.
+  void Guarded(const std::function<void()>& Action);
+  // Runs Action once the message being handled now is done.
+  void PostCommand(std::function<void()> Action);
 
   TFormDesigner* FDesigner = nullptr;
+  std::unique_ptr<TFormDesigner> FOwned; // made by New or Open
+  TObjectInspector* FInspector = nullptr;
+  std::vector<Platform::TButton*> FCommands;
+  ::HWND FPoster = nullptr;
+  std::vector<std::function<void()>> FPosted;
+  std::vector<std::string> FRunFiles; // the copies Run wrote, removed when the window goes
   std::string FFileName;
   Platform::TToolBar* FToolBar = nullptr;
   Platform::TImageList* FImages = nullptr;

@@ -57,21 +57,16 @@ int main(int argc, char** argv) {
       designer = Designer::TFormDesigner::NewForm();
     Designer::TPaletteWindow* palette = nullptr;
     app.CreateForm(palette);
-    palette->Setup(*designer, file);
+    Designer::TFormDesigner& first = *designer;
+    palette->Setup(std::move(designer), file);
     Designer::TObjectInspector* inspector = nullptr;
     app.CreateForm(inspector);
-    inspector->Setup(*designer);
+    palette->SetInspector(inspector);
     inspector->Show();
-    designer->OnKeyDown = [palette](uint16_t Key, TShiftState Shift) {
-      if (Key == 'S' && Shift.Contains(ssCtrl)) palette->Save();
-    };
-    designer->OnCloseRequest = [palette] { palette->Close(); };
-    designer->Show();
+    first.Show();
     app.Run();
-    // The inspector's editors point into the designed form, whose controls go before the
-    // units end (the hover timer).
-    inspector->Unbind();
-    designer.reset();
+    // The palette frees the designed form, whose controls go before the units end (the
+    // hover timer).
     app.Finalize();
   } catch (const Exception& E) {
     std::cerr << "quorel-design: " << (file.empty() ? "" : file + ": ") << E.Message() << '\n';

@@ -3,8 +3,12 @@
 #include "DesignerTestSupport.h"
 #include "PaletteWindow.h"
 
+#include "platform/dialogs/Dialogs.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 
 namespace Designer::Testing {
 namespace {
@@ -20,6 +24,8 @@ protected:
   }
   void TearDown() override {
     Palette.reset();
+    ClearDialogAnswers();
+    ClearExecutedDialogs();
     std::remove(File.c_str());
     DesignerTest::TearDown();
   }
@@ -88,6 +94,138 @@ TEST_F(PaletteWindowTest, CtrlSOnTheFormSaves) {
   Key('S', {VK_CONTROL});
   EXPECT_FALSE(D->IsModified());
   EXPECT_TRUE(std::ifstream(File).good());
+}
+
+std::string ReadFile(const std::string& Name) {
+  std::ifstream in(Name);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileCommandsTest : public PaletteWindowTest {
+protected:
+  void SetUp() override {
+    PaletteWindowTest::SetUp();
+    Dir = testing::TempDir() + "palette-files-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(Dir);
+    Inspector = std::make_unique<TObjectInspector>(nullptr);
+    Palette->SetInspector(Inspector.get());
+  }
+  void TearDown() override {
+    Palette.reset();
+    Inspector.reset();
+    std::filesystem::remove_all(Dir);
+    PaletteWindowTest::TearDown();
+  }
+  void Press(const std::string& Caption) {
+    TButton* b = Palette->CommandButton(Caption);
+    ASSERT_TRUE(b) << Caption;
+    Click(On(b, 5, 5));
+  }
+  std::string Dir;
+  std::unique_ptr<TObjectInspector> Inspector;
+};
+
+TEST_F(FileCommandsTest, SaveAsThenOpenGivesTheSameForm) {
+  Place<TButton>(Bounds(8, 8, 75, 25));
+  QueueDialogAnswer(TDialogAnswer::File(Dir + "first"));
+  Press("Save As");
+  const std::string saved = Dir + "first.qfm"; // the dialog's default extension
+  EXPECT_EQ(ReadFile(saved), D->FormText());
+  EXPECT_EQ(Palette->FileName(), saved);
+  EXPECT_EQ(Palette->Caption(), "Quorel Designer - " + saved);
+  EXPECT_FALSE(D->IsModified());
+
+  Press("New");
+  EXPECT_NE(&Palette->Designer(), D.get());
+  EXPECT_EQ(Palette->Designer().Form()->ComponentCount(), 0);
+  EXPECT_EQ(Palette->FileName(), "");
+  EXPECT_EQ(Palette->Caption(), "Quorel Designer - new form");
+
+  QueueDialogAnswer(TDialogAnswer::File(saved));
+  Press("Open");
+  TFormDesigner& opened = Palette->Designer();
+  EXPECT_EQ(opened.FormText(), ReadFile(saved));
+  EXPECT_EQ(Palette->FileName(), saved);
+  EXPECT_EQ(Inspector->ComponentList()->Count(), 2) << "the inspector follows the form opened";
+
+  // Save with a file writes there without asking.
+  opened.NudgeSelection(8, 0, false);
+  opened.Select(opened.Form()->FindComponent("Button1"));
+  opened.NudgeSelection(8, 0, false);
+  ClearExecutedDialogs();
+  Key('S', {VK_CONTROL});
+  EXPECT_TRUE(ExecutedDialogs().empty());
+  EXPECT_EQ(ReadFile(saved), opened.FormText());
+  EXPECT_NE(ReadFile(saved).find("Left = 16"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, UnsavedChangesAreAskedAboutBeforeNewAndOpen) {
+  Place<TButton>(Bounds(8, 8, 75, 25));
+  Backend->QueueMessageBoxAnswer(IDCANCEL);
+  Press("New");
+  EXPECT_EQ(&Palette->Designer(), D.get()) << "cancel keeps the form";
+  Backend->QueueMessageBoxAnswer(IDCANCEL);
+  Press("Open");
+  EXPECT_TRUE(ExecutedDialogs().empty()) << "no open dialog after cancel";
+  EXPECT_EQ(&Palette->Designer(), D.get());
+
+  // Yes saves to the form's file first.
+  Backend->QueueMessageBoxAnswer(IDYES);
+  Press("New");
+  EXPECT_EQ(ReadFile(File), D->FormText());
+  EXPECT_NE(&Palette->Designer(), D.get());
+
+  // A new form has no file: Yes goes through the save dialog, and cancelling it keeps the
+  // form; a name given there saves it, and then the new form comes.
+  Palette->Designer().PlaceComponent(TButton::StaticClass(), nullptr, Bounds(8, 8, 75, 25));
+  TFormDesigner* now = &Palette->Designer();
+  Backend->QueueMessageBoxAnswer(IDYES);
+  QueueDialogAnswer(TDialogAnswer::Cancel());
+  Press("New");
+  EXPECT_EQ(&Palette->Designer(), now);
+  const std::string text = now->FormText();
+  Backend->QueueMessageBoxAnswer(IDYES);
+  QueueDialogAnswer(TDialogAnswer::File(Dir + "kept.qfm"));
+  Press("New");
+  EXPECT_EQ(ReadFile(Dir + "kept.qfm"), text);
+  EXPECT_NE(&Palette->Designer(), now);
+}
+
+TEST_F(FileCommandsTest, AFormThatCannotBeReadIsReportedAndTheDesignedOneStays) {
+  const std::string bad = Dir + "bad.qfm";
+  std::ofstream(bad) << "object Form1: TForm\n  Left = \n";
+  Place<TButton>(Bounds(8, 8, 75, 25));
+  D->SaveToFile(File);
+  const std::string before = D->FormText();
+  Backend->ClearMessageBoxes();
+  QueueDialogAnswer(TDialogAnswer::File(bad));
+  Press("Open");
+  ASSERT_EQ(Backend->MessageBoxes().size(), 1u);
+  EXPECT_EQ(Backend->MessageBoxes()[0].Text.rfind(bad + ": ", 0), 0u) << Backend->MessageBoxes()[0].Text;
+  EXPECT_EQ(&Palette->Designer(), D.get());
+  EXPECT_EQ(D->FormText(), before);
+
+  QueueDialogAnswer(TDialogAnswer::File(Dir + "missing.qfm"));
+  Press("Open");
+  EXPECT_EQ(&Palette->Designer(), D.get()) << "the open dialog refuses a missing file";
+}
+
+TEST_F(FileCommandsTest, RunStartsAProcessOnTheFormAsDesignedNow) {
+  const std::string out = Dir + "ran.qfm";
+  Palette->RunCommand = {"sh", "-c", "cp \"$0\" " + out};
+  Place<TButton>(Bounds(8, 8, 75, 25));
+  const int pid = Palette->RunForm();
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(out), D->FormText()) << "unsaved changes are run too";
+  EXPECT_TRUE(D->IsModified()) << "running saves nothing";
+
+  Palette->RunCommand = {Dir + "no-such-program"};
+  Backend->ClearMessageBoxes();
+  Press("Run");
+  ASSERT_EQ(Backend->MessageBoxes().size(), 1u);
+  EXPECT_NE(Backend->MessageBoxes()[0].Text.find("no-such-program"), std::string::npos);
 }
 
 } // namespace
