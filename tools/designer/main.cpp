@@ -24,8 +24,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
-      std::cout << "usage: quorel-design [FORM]\n"
+      std::cout << "usage: quorel-design [FORM]\n       quorel-design --version\n"
                    "Designs the form file FORM, or a new form that Ctrl+S saves as FORM.\n";
+      return 0;
+    }
+    if (a == "--version" || a == "-V") {
+      std::cout << "quorel-design " << QUOREL_VERSION << '\n';
       return 0;
     }
     if (a.size() > 1 && a[0] == '-') {

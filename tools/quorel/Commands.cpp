@@ -32,7 +32,7 @@ std::string UsageLine(const TCommand& C) {
 
 // Lists the commands whose path starts with Prefix (all of them for an empty one).
 void PrintUsage(std::ostream& Os, const TArgs& Prefix) {
-  Os << "usage: quorel COMMAND [ARGS]\n       quorel --help\n\ncommands:\n";
+  Os << "usage: quorel COMMAND [ARGS]\n       quorel --help\n       quorel --version\n\ncommands:\n";
   for (const TCommand& c : Commands())
     if (StartsWith(Words(c.Path), Prefix))
       Os << "  " << UsageLine(c) << "\n      " << c.Summary << '\n';
@@ -57,6 +57,10 @@ int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err) {
   }
   if (Args.size() == 1 && IsHelp(Args[0])) {
     PrintUsage(Out, {});
+    return ExitOk;
+  }
+  if (Args.size() == 1 && (Args[0] == "--version" || Args[0] == "-V")) {
+    Out << "quorel " << QUOREL_VERSION << '\n';
     return ExitOk;
   }
 

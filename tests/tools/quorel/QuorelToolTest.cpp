@@ -56,6 +56,8 @@ TEST(QuorelTool, ExitCodesAndKeyOutput) {
       {"channel info /nonexistent/x.bmp", 1, "", "Cannot open file \"/nonexistent/x.bmp\""},
       {"", 2, "", "usage: quorel"},
       {"--help", 0, "quorel channel info FILE", ""},
+      {"--version", 0, std::string("quorel ") + QUOREL_VERSION + "\n", ""},
+      {"--help", 0, "quorel --version", ""},
       {"channel info --help", 0, "usage: quorel channel info FILE", ""},
       {"channel info", 2, "", "missing FILE"},
       {"channel info a b", 2, "", "too many arguments"},
