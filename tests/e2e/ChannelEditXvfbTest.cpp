@@ -3,21 +3,17 @@
 // screen must show what the headless backend draws for the same channel, and closing the
 // window the way a desktop does ends the program.
 
-#include "Process.h"
 #include "XClose.h"
-#include "XServer.h"
+#include "XvfbTest.h"
 
 #include "channels/Channel.h"
 #include "platform/backends/headless/Headless.h"
 #include "platform/controls/Units.h"
 #include "quorelreg/ChannelEdit.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace E2E {
@@ -61,57 +57,11 @@ TWindowImage Headless(const std::function<void(QuorelReg::TChannelEdit&)>& Steps
   return img;
 }
 
-std::string Difference(const TWindowImage& Got, const TWindowImage& Want) {
-  if (Got.Width != Want.Width || Got.Height != Want.Height) return "another size";
-  size_t count = 0, first = 0;
-  for (size_t i = 0; i < Got.Pixels.size(); ++i)
-    if (Got.Pixels[i] != Want.Pixels[i] && count++ == 0) first = i;
-  if (!count) return {};
-  return std::to_string(count) + " pixels differ, the first at (" +
-         std::to_string(first % size_t(Want.Width)) + ", " +
-         std::to_string(first / size_t(Want.Width)) + ")";
-}
-
-void SavePng(const TWindowImage& Image, const std::string& File) {
-  const std::vector<uint8_t> png = Headless::EncodePng(Image);
-  std::ofstream(File, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-}
-
-class ChannelEditOnXvfb : public ::testing::Test {
+class ChannelEditOnXvfb : public TXvfbTest {
 protected:
   void SetUp() override {
-    try {
-      X = std::make_unique<TXServer>(1024, 768);
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-    Dir = fs::temp_directory_path() / ("quorel-e2e-channeledit-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override {
-    App.reset();
-    X.reset();
-    fs::remove_all(Dir);
-  }
-
-  void Start(const std::vector<std::string>& Args) {
-    TSpawnOptions o;
-    o.Env = X->Env();
-    o.Env["QUOREL_BACKEND"] = "sdl";
-    o.CaptureStdout = true;
-    std::vector<std::string> argv{QUOREL_TOOL};
-    argv.insert(argv.end(), Args.begin(), Args.end());
-    App = std::make_unique<TProcess>(argv, o);
-  }
-  // The id of the visible window titled Title, once it shows; empty after ten seconds.
-  std::string WaitForWindow(const std::string& Title) {
-    const std::string out =
-        E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + Title + "$"},
-                 X->Env(), 10s)
-            .Out;
-    return out.substr(0, out.find('\n'));
+    TXvfbTest::SetUp();
+    MakeDir("channeledit");
   }
   TRect Geometry(const std::string& Id) {
     const std::string out =
@@ -122,19 +72,11 @@ protected:
     };
     return Bounds(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
   }
-  void Move(int32_t ScreenX, int32_t ScreenY) {
-    if (Pointer == TPoint{ScreenX, ScreenY}) return;
-    X->Xdo({"mousemove", "--sync", std::to_string(ScreenX), std::to_string(ScreenY)});
-    Pointer = {ScreenX, ScreenY};
-  }
   // A click on the tool bar button whose left edge is at Left.
-  void ClickTool(int32_t Left) {
-    Move(DialogBounds.Left + Left + 11, DialogBounds.Top + 11);
-    X->Xdo({"click", "1"});
-  }
+  void ClickTool(int32_t Left) { Click(DialogBounds.Left + Left + 11, DialogBounds.Top + 11); }
   // Types Path into the file dialog titled Title and confirms it.
   void AnswerFileDialog(const std::string& Title, const std::string& Path) {
-    const std::string id = WaitForWindow(Title);
+    const std::string id = WaitForWindow("^" + Title + "$");
     ASSERT_FALSE(id.empty()) << "the dialog \"" << Title << "\" did not appear";
     const TRect r = Geometry(id);
     // The keyboard follows the pointer on a desktop without a window manager.
@@ -142,29 +84,10 @@ protected:
     X->Xdo({"type", "--delay", "5", Path});
     X->Xdo({"key", "Return"});
   }
-  testing::AssertionResult ScreenShows(const TWindowImage& Want, const std::string& Name) {
+  testing::AssertionResult DialogShows(const TWindowImage& Want, const std::string& Name) {
     Move(700, 600); // off the dialog: no hot button, no hint
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    for (;;) {
-      const TWindowImage got = Crop(X->Capture(), DialogBounds);
-      const std::string diff = Difference(got, Want);
-      if (diff.empty()) return testing::AssertionSuccess();
-      if (std::chrono::steady_clock::now() >= end) {
-        SavePng(got, Name + ".actual.png");
-        SavePng(Want, Name + ".expected.png");
-        return testing::AssertionFailure()
-               << "the dialog on the screen is not what headless draws: " << diff << " (" << Name
-               << ".actual.png)";
-      }
-      std::this_thread::sleep_for(50ms);
-    }
+    return ScreenShows(DialogBounds, Want, Name);
   }
-  [[nodiscard]] std::string File(const std::string& Name) const { return (Dir / Name).string(); }
-
-  std::unique_ptr<TXServer> X;
-  std::unique_ptr<TProcess> App;
-  fs::path Dir;
-  TPoint Pointer{-1, -1};
 };
 
 TEST_F(ChannelEditOnXvfb, TheToolBarClearsImportsExportsAndSwitchesTheView) {
@@ -172,15 +95,15 @@ TEST_F(ChannelEditOnXvfb, TheToolBarClearsImportsExportsAndSwitchesTheView) {
   MakeRing(ring);
   ring.SaveToFile(File("ring.bmp"));
 
-  Start({"channel", "edit", File("ring.bmp"), "--mode", "alpha"});
-  const std::string id = WaitForWindow("Channel Editor");
+  Start(QUOREL_TOOL, {"channel", "edit", File("ring.bmp"), "--mode", "alpha"});
+  const std::string id = WaitForWindow("^Channel Editor$");
   ASSERT_FALSE(id.empty()) << "the Channel Editor did not appear";
   EXPECT_EQ(Geometry(id), DialogBounds) << "shown where it was designed";
-  EXPECT_TRUE(ScreenShows(Headless([](auto&) {}), "channeledit_start"));
+  EXPECT_TRUE(DialogShows(Headless([](auto&) {}), "channeledit_start"));
 
   // Filter off: the mask in black, the colour dialog never asked.
   ClickTool(77);
-  EXPECT_TRUE(ScreenShows(Headless([](QuorelReg::TChannelEdit& D) {
+  EXPECT_TRUE(DialogShows(Headless([](QuorelReg::TChannelEdit& D) {
                             D.SBFilter->SetDown(false);
                             D.SBFilterClick(D.SBFilter);
                           }),
@@ -190,17 +113,14 @@ TEST_F(ChannelEditOnXvfb, TheToolBarClearsImportsExportsAndSwitchesTheView) {
   ClickTool(46); // clear
   const TWindowImage cleared =
       Headless([](QuorelReg::TChannelEdit& D) { D.SBClearClick(D.SBClear); });
-  EXPECT_TRUE(ScreenShows(cleared, "channeledit_cleared"));
+  EXPECT_TRUE(DialogShows(cleared, "channeledit_cleared"));
   ClickTool(23); // export is off now: no dialog opens
   std::this_thread::sleep_for(300ms);
-  EXPECT_NE(
-      E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^Export Channel"}, X->Env(), 10s)
-          .Exit,
-      0);
+  EXPECT_FALSE(WindowVisible("^Export Channel"));
 
   ClickTool(0); // import the ring again through the real file dialog
   AnswerFileDialog("Import Channel \\(Palette Bitmat\\)", File("ring.bmp"));
-  EXPECT_TRUE(ScreenShows(Headless([](auto&) {}), "channeledit_imported"));
+  EXPECT_TRUE(DialogShows(Headless([](auto&) {}), "channeledit_imported"));
 
   ClickTool(23); // export it under a new name; the dialog adds the extension
   AnswerFileDialog("Export Channel \\(Palette Bitmap\\)", File("copy"));

@@ -3,11 +3,8 @@
 // window the way a desktop does ends the program, and `quorel render` paints the saved
 // file.
 
-#include "Process.h"
 #include "XClose.h"
-#include "XServer.h"
-
-#include <gtest/gtest.h>
+#include "XvfbTest.h"
 
 #include <chrono>
 #include <filesystem>
@@ -21,31 +18,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class DesignerOnXvfb : public ::testing::Test {
+class DesignerOnXvfb : public TXvfbTest {
 protected:
   void SetUp() override {
-    try {
-      X = std::make_unique<TXServer>(1024, 768);
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-    Dir = fs::temp_directory_path() / ("quorel-e2e-designer-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override {
-    App.reset();
-    X.reset();
-    fs::remove_all(Dir);
-  }
-  std::string WaitForWindow(const std::string& Title) {
-    const std::string out =
-        E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", Title}, X->Env(), 10s)
-            .Out;
-    return out.substr(0, out.find('\n'));
-  }
-  void Move(int32_t SX, int32_t SY) {
-    X->Xdo({"mousemove", "--sync", std::to_string(SX), std::to_string(SY)});
+    TXvfbTest::SetUp();
+    MakeDir("designer");
   }
   void Drag(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     Move(X1, Y1);
@@ -66,10 +43,6 @@ protected:
     }
     return false;
   }
-
-  std::unique_ptr<TXServer> X;
-  std::unique_ptr<TProcess> App;
-  fs::path Dir;
 };
 
 TEST_F(DesignerOnXvfb, PlaceSaveCloseAndRender) {
@@ -84,13 +57,10 @@ TEST_F(DesignerOnXvfb, PlaceSaveCloseAndRender) {
   ASSERT_FALSE(WaitForWindow("^Form1$").empty()) << "the designed form did not appear";
 
   // The palette window sits at (40, 40): the arrow, a divider, then the Quorel page.
-  Move(40 + 40 + 16, 40 + 18);
-  X->Xdo({"click", "1"});
+  Click(40 + 40 + 16, 40 + 18);
   Drag(150, 150, 350, 300); // on the form at (100, 100), snapped to the grid
-  Move(40 + 40 + 3 * 32 + 8 + 2 * 32 + 16, 40 + 18); // the Standard page's TButton
-  X->Xdo({"click", "1"});
-  Move(200, 200);
-  X->Xdo({"click", "1"});
+  Click(40 + 40 + 3 * 32 + 8 + 2 * 32 + 16, 40 + 18); // the Standard page's TButton
+  Click(200, 200);
   X->Xdo({"key", "ctrl+s"});
   ASSERT_TRUE(FileHolds(form, "object Button1: TButton")) << "Ctrl+S did not save the form";
   std::ifstream in(form);

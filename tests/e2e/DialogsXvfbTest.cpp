@@ -2,17 +2,11 @@
 // backend in its own Xvfb, xdotool types and clicks as a person would, and the program
 // says what Execute gave back. The tool bar's hint comes and goes under the real pointer.
 
-#include "Process.h"
-#include "XServer.h"
+#include "XvfbTest.h"
 
 #include "platform/graphics/codecs/Codecs.h"
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -25,38 +19,21 @@ using namespace std::chrono_literals;
 using namespace Platform;
 namespace fs = std::filesystem;
 
-class DialogsOnXvfb : public ::testing::Test {
+class DialogsOnXvfb : public TXvfbTest {
 protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() / ("quorel-e2e-dialogs-" + std::to_string(getpid()));
-    fs::create_directories(Dir);
+    TXvfbTest::SetUp();
+    MakeDir("dialogs");
     Codecs::TImage img;
     img.Width = 8, img.Height = 8;
     img.Pixels.assign(8 * 8 * 4, 200);
     const std::vector<uint8_t> bmp = Codecs::EncodeBmp24(img);
     std::ofstream(Dir / "pic.bmp", std::ios::binary)
         .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
-    try {
-      X = std::make_unique<TXServer>(1024, 768);
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-  }
-  void TearDown() override {
-    App.reset();
-    X.reset();
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
   }
 
   [[nodiscard]] testing::AssertionResult Start(const std::vector<std::string>& Args) {
-    TSpawnOptions o;
-    o.Env = X->Env();
-    o.Env["QUOREL_BACKEND"] = "sdl";
-    o.CaptureStdout = true;
-    std::vector<std::string> argv{QUOREL_E2E_DIALOGS};
-    argv.insert(argv.end(), Args.begin(), Args.end());
-    App = std::make_unique<TProcess>(argv, o);
+    TXvfbTest::Start(QUOREL_E2E_DIALOGS, Args);
     return Expect("ready");
   }
   // Waits for a line starting with Prefix; "part" lines met on the way are kept.
@@ -75,10 +52,7 @@ protected:
     }
     return testing::AssertionFailure() << "\"" << Prefix << "\" did not come; what came:" << seen;
   }
-  void Click(TPoint P) {
-    X->Xdo({"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)});
-    X->Xdo({"click", "1"});
-  }
+  void Click(TPoint P) { TXvfbTest::Click(P.X, P.Y); }
   void Type(const std::string& Text) { X->Xdo({"type", "--delay", "20", Text}); }
   void Key(const std::string& Key) { X->Xdo({"key", Key}); }
   // The dialog is up and its parts are known once the program said where the last one is.
@@ -88,9 +62,6 @@ protected:
     return r;
   }
 
-  fs::path Dir;
-  std::unique_ptr<TXServer> X;
-  std::unique_ptr<TProcess> App;
   std::map<std::string, TPoint> Parts;
   std::string Last;
 };
@@ -156,9 +127,9 @@ TEST_F(DialogsOnXvfb, TheColourDialogTakesAHexColourAndOk) {
 TEST_F(DialogsOnXvfb, TheToolButtonsHintComesAndGoesWithThePointer) {
   ASSERT_TRUE(Start({"hint"}));
   const TPoint b = Parts["button"];
-  X->Xdo({"mousemove", "--sync", std::to_string(b.X), std::to_string(b.Y)});
+  Move(b.X, b.Y);
   EXPECT_TRUE(Expect("hint Import Channel"));
-  X->Xdo({"mousemove", "--sync", std::to_string(b.X + 150), std::to_string(b.Y + 150)});
+  Move(b.X + 150, b.Y + 150);
   EXPECT_TRUE(Expect("hint gone"));
 }
 

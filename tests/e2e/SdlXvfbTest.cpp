@@ -2,24 +2,15 @@
 // own Xvfb, the real pointer and keyboard are driven from outside with xdotool, what
 // reaches the controls comes back as lines on the program's output, and the screen, read
 // back with xwd, must show exactly what the headless backend draws for the same forms.
-//
-// Without Xvfb these tests fail, saying so: a machine that cannot run them has not shown
-// that the backend works.
 
 #include "E2EForms.h"
-#include "Process.h"
-#include "XServer.h"
+#include "XvfbTest.h"
 
 #include "platform/backends/headless/Headless.h"
 #include "platform/classes/Streams.h"
 #include "platform/graphics/codecs/Codecs.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <thread>
 
 namespace E2E {
@@ -29,29 +20,6 @@ using namespace std::chrono_literals;
 using namespace Platform;
 
 constexpr auto LineTimeout = 10s;
-constexpr auto ScreenTimeout = 5s;
-
-void SavePng(const TWindowImage& Image, const std::string& File) {
-  const std::vector<uint8_t> png = Headless::EncodePng(Image);
-  std::ofstream(File, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-}
-
-// Where two images of one size first differ, and in how many pixels; empty when equal.
-std::string Difference(const TWindowImage& Got, const TWindowImage& Want) {
-  if (Got.Width != Want.Width || Got.Height != Want.Height)
-    return "size " + std::to_string(Got.Width) + "x" + std::to_string(Got.Height) + " instead of " +
-           std::to_string(Want.Width) + "x" + std::to_string(Want.Height);
-  size_t count = 0, first = 0;
-  for (size_t i = 0; i < Got.Pixels.size(); ++i)
-    if (Got.Pixels[i] != Want.Pixels[i] && count++ == 0) first = i;
-  if (!count) return {};
-  std::ostringstream s;
-  s << count << " pixels differ, the first at (" << first % size_t(Want.Width) << ", "
-    << first / size_t(Want.Width) << "): " << std::hex << Got.Pixels[first] << " instead of "
-    << Want.Pixels[first];
-  return s.str();
-}
 
 // What the headless backend shows of the main form after Steps, on a screen like the
 // X server's.
@@ -80,30 +48,8 @@ TWindowImage HeadlessSecond() {
   return hb.PresentedImage(form.Handle());
 }
 
-class SdlOnXvfb : public ::testing::Test {
+class SdlOnXvfb : public TXvfbTest {
 protected:
-  void SetUp() override {
-    try {
-      X = std::make_unique<TXServer>(1024, 768);
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-  }
-  void TearDown() override {
-    App.reset();
-    X.reset();
-  }
-
-  // Starts Program on the X server under the SDL backend, reading its output.
-  void Start(const std::string& Program, const std::vector<std::string>& Args = {}) {
-    TSpawnOptions o;
-    o.Env = X->Env();
-    o.Env["QUOREL_BACKEND"] = "sdl";
-    o.CaptureStdout = true;
-    std::vector<std::string> argv{Program};
-    argv.insert(argv.end(), Args.begin(), Args.end());
-    App = std::make_unique<TProcess>(argv, o);
-  }
   // Called as ASSERT_TRUE(StartE2E()): a program that never comes up ends the test there,
   // instead of every later step waiting out its timeout.
   [[nodiscard]] testing::AssertionResult StartE2E() {
@@ -128,49 +74,10 @@ protected:
     return false;
   }
 
-  void Move(int32_t ScreenX, int32_t ScreenY) {
-    // --sync waits for the pointer to move, which it never does to where it is already.
-    if (Pointer == TPoint{ScreenX, ScreenY}) return;
-    X->Xdo({"mousemove", "--sync", std::to_string(ScreenX), std::to_string(ScreenY)});
-    Pointer = {ScreenX, ScreenY};
-  }
-  void Click(int32_t ScreenX, int32_t ScreenY, int Button = 1) {
-    Move(ScreenX, ScreenY);
-    X->Xdo({"click", std::to_string(Button)});
-  }
   // A point of the main form, in screen coordinates.
   static TPoint OnMain(int32_t X, int32_t Y) { return {MainBounds.Left + X, MainBounds.Top + Y}; }
 
-  // The screen shows Want at R within a few seconds; otherwise the last capture and the
-  // expected picture are saved as NAME.actual.png and NAME.expected.png.
-  testing::AssertionResult ScreenShows(const TRect& R, const TWindowImage& Want,
-                                       const std::string& Name) {
-    const auto end = std::chrono::steady_clock::now() + ScreenTimeout;
-    for (;;) {
-      const TWindowImage got = Crop(X->Capture(), R);
-      const std::string diff = Difference(got, Want);
-      if (diff.empty()) return testing::AssertionSuccess();
-      if (std::chrono::steady_clock::now() >= end) {
-        SavePng(got, Name + ".actual.png");
-        SavePng(Want, Name + ".expected.png");
-        return testing::AssertionFailure()
-               << "the screen at " << R << " is not what headless draws: " << diff << " (" << Name
-               << ".actual.png, " << Name << ".expected.png)";
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-  }
-
-  bool WindowVisible(const std::string& Name) {
-    return E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + Name + "$"}, X->Env(),
-                    10s)
-               .Exit == 0;
-  }
-
-  std::unique_ptr<TXServer> X;
-  std::unique_ptr<TProcess> App;
   std::vector<std::string> Passed;
-  TPoint Pointer{-1, -1};
 };
 
 TEST_F(SdlOnXvfb, TheFirstPaintIsWhatHeadlessDraws) {
@@ -243,11 +150,7 @@ TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
   const TPoint modal = OnMain(60, 165), right = OnMain(180, 20);
   Click(modal.X, modal.Y);
   ASSERT_TRUE(Expect("modal open"));
-  ASSERT_EQ(E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Second$"},
-                     X->Env(), 10s)
-                .Exit,
-            0)
-      << "the modal form's window did not appear";
+  ASSERT_FALSE(WaitForWindow("^Second$").empty()) << "the modal form's window did not appear";
   EXPECT_TRUE(ScreenShows(SecondBounds, HeadlessSecond(), "second_form"));
 
   // The main form is disabled: its panel hears nothing until the modal loop ends.
@@ -258,7 +161,7 @@ TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
   Click(SecondBounds.Left + 150, SecondBounds.Top + 95); // OK
   EXPECT_TRUE(Expect("modal 1"));
   EXPECT_FALSE(PassedOver("down Right"));
-  EXPECT_FALSE(WindowVisible("Second")) << "the form is hidden, and its window with it";
+  EXPECT_FALSE(WindowVisible("^Second$")) << "the form is hidden, and its window with it";
 
   // What the modal form covered is shown again, as the main form's own pixels.
   Move(700, 600);
@@ -286,10 +189,7 @@ TEST_F(SdlOnXvfb, TabReturnAndEscapeWorkTheModalFormsButtons) {
     Click(modal.X, modal.Y);
     ASSERT_TRUE(Expect("modal open"));
     ASSERT_TRUE(Expect("focus OK")) << "the first button in tab order has the focus";
-    ASSERT_EQ(E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Second$"},
-                       X->Env(), 10s)
-                  .Exit,
-              0);
+    ASSERT_FALSE(WaitForWindow("^Second$").empty());
     for (size_t i = 0; i < r.Keys.size(); ++i) {
       X->Xdo({"key", r.Keys[i]});
       EXPECT_TRUE(Expect(r.Lines[i])) << r.Keys[i];
@@ -302,12 +202,8 @@ TEST_F(SdlOnXvfb, TabReturnAndEscapeWorkTheModalFormsButtons) {
 // painted.
 TEST_F(SdlOnXvfb, TheDesktopMovesAndResizesTheForm) {
   ASSERT_TRUE(StartE2E());
-  const std::string id =
-      E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^Quorel end to end$"}, X->Env(),
-               10s)
-          .Out;
-  ASSERT_FALSE(id.empty());
-  const std::string window = id.substr(0, id.find('\n'));
+  const std::string window = WaitForWindow("^Quorel end to end$");
+  ASSERT_FALSE(window.empty());
   const TRect moved = Bounds(100, 80, 400, 260);
   X->Xdo({"windowmove", "--sync", window, std::to_string(moved.Left), std::to_string(moved.Top)});
   X->Xdo({"windowsize", "--sync", window, std::to_string(moved.Width()),
@@ -380,11 +276,7 @@ TEST_F(SdlOnXvfb, TheExampleRunsInARealWindow) {
                           png.Pixels[i]);
 
   Start(QUOREL_HELLO);
-  const std::string id =
-      E2E::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Hello, Quorel$"},
-               X->Env(), 10s)
-          .Out;
-  ASSERT_FALSE(id.empty()) << "the example's window did not appear";
+  ASSERT_FALSE(WaitForWindow("^Hello, Quorel$").empty()) << "the example's window did not appear";
   // Centred on the screen, as on the headless one of the same size.
   const TRect at =
       Bounds((1024 - want.Width) / 2, (768 - want.Height) / 2, want.Width, want.Height);
