@@ -66,4 +66,33 @@ const std::string& OptionValue(const std::vector<std::string>& Args, size_t& I) 
   return Args[++I];
 }
 
+TModeArgs ParseModeArgs(const std::vector<std::string>& Args) {
+  TModeArgs r;
+  bool options = true;
+  for (size_t i = 0; i < Args.size(); ++i) {
+    const std::string& a = Args[i];
+    std::string value;
+    if (options && a == "--") {
+      options = false;
+      continue;
+    }
+    if (options && a == "--mode") {
+      if (i + 1 == Args.size()) throw EUsageError("--mode needs a value (alpha or color)");
+      value = Args[++i];
+    } else if (options && a.starts_with("--mode=")) {
+      value = a.substr(7);
+    } else if (options && a.size() > 1 && a[0] == '-') {
+      throw EUsageError("unknown option '" + a + "'");
+    } else {
+      r.Files.push_back(a);
+      continue;
+    }
+    if (!r.Mode.empty()) throw EUsageError("--mode given twice");
+    if (value != "alpha" && value != "color")
+      throw EUsageError("unknown mode '" + value + "' (alpha or color)");
+    r.Mode = value;
+  }
+  return r;
+}
+
 } // namespace QuorelTool

@@ -1,6 +1,6 @@
 #pragma once
-// Option values of the form commands, each refused with EUsageError naming the option
-// when it does not read as what it must be.
+// Option values of the commands, each refused with EUsageError naming the option when it
+// does not read as what it must be.
 
 #include "platform/classes/Types.h"
 
@@ -24,5 +24,14 @@ namespace QuorelTool {
 // The value of an option at Args[I] ("--size 10x10"): moves I to it, or raises when the
 // option is the last word.
 const std::string& OptionValue(const std::vector<std::string>& Args, size_t& I);
+
+// The words of a channel command: its file names in order, and the --mode VALUE or
+// --mode=VALUE given anywhere among them, alpha or color (empty when none was given);
+// "--" ends the options, for file names that begin with a dash ("-" alone is a name).
+struct TModeArgs {
+  std::vector<std::string> Files;
+  std::string Mode;
+};
+[[nodiscard]] TModeArgs ParseModeArgs(const std::vector<std::string>& Args);
 
 } // namespace QuorelTool

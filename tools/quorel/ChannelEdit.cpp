@@ -7,7 +7,9 @@
 #include "channels/Channel.h"
 #include "platform/backends/headless/Headless.h"
 #include "platform/controls/Forms.h"
+#include "tools/quorel/ArgValues.h"
 #include "tools/quorel/Commands.h"
+#include "tools/quorel/FinalizeApplication.h"
 
 namespace QuorelTool {
 
@@ -15,55 +17,21 @@ using namespace Platform;
 
 namespace {
 
-// The application is the process's and runs once; whatever way the command ends, it
-// frees the dialog and ends the units.
-class TFinalizeApplication {
-public:
-  TFinalizeApplication() = default;
-  TFinalizeApplication(const TFinalizeApplication&) = delete;
-  TFinalizeApplication& operator=(const TFinalizeApplication&) = delete;
-  ~TFinalizeApplication() { Application().Finalize(); }
-};
-
 // [FILE] and --mode VALUE or --mode=VALUE in any order; "--" ends the options.
 int ChannelEdit(const TArgs& Args, std::ostream& Out) {
-  std::string file, mode;
-  bool options = true, haveFile = false;
-  for (size_t i = 0; i < Args.size(); ++i) {
-    const std::string& a = Args[i];
-    std::string value;
-    if (options && a == "--") {
-      options = false;
-      continue;
-    }
-    if (options && a == "--mode") {
-      if (i + 1 == Args.size()) throw EUsageError("--mode needs a value (alpha or color)");
-      value = Args[++i];
-    } else if (options && a.starts_with("--mode=")) {
-      value = a.substr(7);
-    } else if (options && a.size() > 1 && a[0] == '-') {
-      throw EUsageError("unknown option '" + a + "'");
-    } else {
-      if (haveFile) throw EUsageError("too many arguments");
-      file = a;
-      haveFile = true;
-      continue;
-    }
-    if (!mode.empty()) throw EUsageError("--mode given twice");
-    if (value != "alpha" && value != "color")
-      throw EUsageError("unknown mode '" + value + "' (alpha or color)");
-    mode = value;
-  }
-  if (mode.empty()) throw EUsageError("missing --mode (alpha or color)");
+  const TModeArgs args = ParseModeArgs(Args);
+  if (args.Files.size() > 1) throw EUsageError("too many arguments");
+  if (args.Mode.empty()) throw EUsageError("missing --mode (alpha or color)");
 
   // Declared before the application's end, so the channel outlives the dialog bound to it.
-  Channels::TChannel channel(mode == "alpha" ? Channels::cmAlphaChannel : Channels::cmColorChannel);
-  if (haveFile) {
+  Channels::TChannel channel(args.Mode == "alpha" ? Channels::cmAlphaChannel
+                                                  : Channels::cmColorChannel);
+  if (!args.Files.empty()) {
     try {
-      channel.LoadFromFile(file);
+      channel.LoadFromFile(args.Files[0]);
     } catch (const Channels::EChannelError& e) {
       // The channel's messages are fixed and name no file; say which one it was.
-      throw EJobFailed(file + ": " + e.Message());
+      throw EJobFailed(args.Files[0] + ": " + e.Message());
     }
   }
 

@@ -4,6 +4,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "tools/quorel/ArgValues.h"
 #include "tools/quorel/Commands.h"
+#include "tools/quorel/FinalizeApplication.h"
 #include "tools/quorel/FormFile.h"
 #include "tools/quorel/Inspect.h"
 #include "tools/quorel/OutputFile.h"
@@ -24,16 +25,6 @@ int Render(const TArgs& Args, std::ostream& Out) {
   if (!IsStandardOutput(job.Output)) Out << report << '\n';
   return ExitOk;
 }
-
-// The application is the process's and runs once; whatever way the command ends, it
-// frees the forms and ends the units.
-class TFinalizeApplication {
-public:
-  TFinalizeApplication() = default;
-  TFinalizeApplication(const TFinalizeApplication&) = delete;
-  TFinalizeApplication& operator=(const TFinalizeApplication&) = delete;
-  ~TFinalizeApplication() { Application().Finalize(); }
-};
 
 int Show(const TArgs& Args, std::ostream& Out) {
   std::string file;
