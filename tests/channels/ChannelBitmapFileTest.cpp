@@ -6,6 +6,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/graphics/codecs/Codecs.h"
 #include "tests/channels/BitmapFiles.h"
+#include "tests/channels/Sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -313,14 +314,6 @@ TEST(ChannelBitmapFile, FilesCutInsideTheirHeadersAreTooShort) {
     EXPECT_FALSE(c.Active()) << length;
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUOREL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUOREL_ASAN 1
-#endif
-#endif
 
 // A 1,078-byte file that claims 46000 x 46000 pixels: loading it may take the address
 // space of its pixel block, but memory only for what the file holds and what is touched.

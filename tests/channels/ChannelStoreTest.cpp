@@ -1,4 +1,5 @@
 #include "channels/Channel.h"
+#include "tests/channels/Sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -201,14 +202,6 @@ TEST(Channel, OversizedBlockRaisesOutOfMemoryBeforeAllocating) {
   EXPECT_FALSE(c.Active());
   EXPECT_EQ(calls, 1) << "emptied once, then refused";
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUOREL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUOREL_ASAN 1
-#endif
-#endif
 
 // Runs in a child process: with the address space capped, a 1 GiB block (well under
 // MaxDataSize) cannot be had.

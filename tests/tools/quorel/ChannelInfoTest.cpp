@@ -1,6 +1,7 @@
 // `quorel channel info` on files other programs wrote, on files cut short and on what is
 // no channel file at all: it must say what it found and what a channel makes of it.
 #include "tests/channels/BitmapFiles.h"
+#include "tests/channels/Sanitizer.h"
 #include "tests/tools/quorel/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -167,14 +168,6 @@ TEST_F(ChannelInfo, WhatIsNoChannelFileFails) {
     EXPECT_EQ(run.Out, r.Out) << r.File;
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUOREL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUOREL_ASAN 1
-#endif
-#endif
 
 // A 1,078-byte channel file claiming 46000 x 46000 and a form with four such masks, under
 // an address-space limit: they load in a few megabytes, or are refused with a message.
