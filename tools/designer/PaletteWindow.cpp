@@ -115,13 +115,15 @@ void TPaletteWindow::Setup(TFormDesigner& Designer, std::string FileName) {
       width += 32;
     }
   }
-  int32_t x = 4;
+  // The file commands to the right of the palette, in the tool bar's row, so that the
+  // window covers no more of the screen than the palette does.
+  int32_t x = width + 12;
   for (const char* caption : {"New", "Open", "Save", "Save As", "Run"}) {
     auto* b = new TButton(this);
     b->SetParent(this);
     b->SetCaption(caption);
     const int32_t w = std::string(caption) == "Save As" ? 64 : 48;
-    b->SetBounds(x, 40, w, 24);
+    b->SetBounds(x, 6, w, 24);
     x += w + 4;
     const std::string c = caption;
     b->OnClick = [this, c](TObject*) {
@@ -133,7 +135,7 @@ void TPaletteWindow::Setup(TFormDesigner& Designer, std::string FileName) {
     };
     FCommands.push_back(b);
   }
-  SetBounds(40, 40, std::max(width + 8, x), 68);
+  SetBounds(40, 40, x + 4, 36);
   SetKeyPreview(true);
   OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) { Command(Key, Shift); };
   OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = ConfirmClose(); };

@@ -1,23 +1,27 @@
-// quorel-design [FORM]: designs FORM (or a new form that saves to it) in real windows: the
-// palette window's tool bar picks the class to place, the designed form takes the mouse
-// and the keys of FormDesigner.h, Ctrl+S saves, and closing either window ends the
-// program after asking about unsaved changes.
-#include "FormDesigner.h"
-#include "ObjectInspector.h"
-#include "PaletteWindow.h"
-#include "StandardPage.h"
+// quorel-design [FORM]: the designer on its own, as `quorel design` runs it. Run starts the
+// quorel tool next to this program (as the build and the install lay them out), else the
+// one on PATH.
+#include "DesignerApp.h"
 
-#include "platform/backends/headless/Headless.h"
 #include "platform/classes/SysUtils.h"
-#include "platform/controls/Forms.h"
-#include "quorelreg/QuorelReg.h"
 
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <unistd.h>
 
-using namespace Platform;
+namespace {
+
+std::string QuorelTool() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (const auto& p : {self.parent_path() / "quorel", self.parent_path() / ".." / "quorel" / "quorel"})
+      if (::access(p.c_str(), X_OK) == 0) return p.lexically_normal().string();
+  return "quorel";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   std::string file;
@@ -43,36 +47,8 @@ int main(int argc, char** argv) {
     file = a;
   }
   try {
-    TApplication& app = Application();
-    if (dynamic_cast<Headless::THeadlessBackend*>(&Backend())) {
-      std::cerr << "quorel-design: there is no display to design on (DISPLAY or "
-                   "WAYLAND_DISPLAY)\n";
-      return 1;
-    }
-    app.Initialize();
-    app.SetTitle("Quorel Designer");
-    QuorelReg::Register();
-    Designer::RegisterStandardControls();
-    std::unique_ptr<Designer::TFormDesigner> designer;
-    std::error_code ec;
-    if (!file.empty() && std::filesystem::exists(file, ec))
-      designer = Designer::TFormDesigner::FromFile(file);
-    else
-      designer = Designer::TFormDesigner::NewForm();
-    Designer::TPaletteWindow* palette = nullptr;
-    app.CreateForm(palette);
-    Designer::TFormDesigner& first = *designer;
-    palette->Setup(std::move(designer), file);
-    Designer::TObjectInspector* inspector = nullptr;
-    app.CreateForm(inspector);
-    palette->SetInspector(inspector);
-    inspector->Show();
-    first.Show();
-    app.Run();
-    // The palette frees the designed form, whose controls go before the units end (the
-    // hover timer).
-    app.Finalize();
-  } catch (const Exception& E) {
+    Designer::RunDesigner(file, {QuorelTool(), "show"});
+  } catch (const Platform::Exception& E) {
     std::cerr << "quorel-design: " << (file.empty() ? "" : file + ": ") << E.Message() << '\n';
     return 1;
   } catch (const std::exception& E) {

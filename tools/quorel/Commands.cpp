@@ -43,7 +43,7 @@ void PrintUsage(std::ostream& Os, const TArgs& Prefix) {
 std::span<const TCommand> Commands() {
   static const std::vector<TCommand> table = [] {
     std::vector<TCommand> all;
-    for (auto group : {FormCommands(), ChannelCommands(), ChannelEditCommands()})
+    for (auto group : {FormCommands(), DesignCommands(), ChannelCommands(), ChannelEditCommands()})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

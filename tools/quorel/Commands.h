@@ -46,5 +46,6 @@ int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err);
 [[nodiscard]] std::span<const TCommand> FormCommands();
 [[nodiscard]] std::span<const TCommand> ChannelCommands();
 [[nodiscard]] std::span<const TCommand> ChannelEditCommands();
+[[nodiscard]] std::span<const TCommand> DesignCommands();
 
 } // namespace QuorelTool
