@@ -101,6 +101,7 @@ void BuildMap(TForm& F) {
   map->Image()->LoadFromFile(Asset("map.jpg"));
   map->SetImageAlign(aLeftUp);
   map->SetAutoScroll(true);
+  map->SetCursor(crSizeAll); // it moves under the mouse
   LoadMask(map, "frame-sunken.bmp", aFrame);
 
   Caption(&F, map, "MapTitle", {0, 8, 360, 26}, "Drag the map", aCenter, tfxEmboss, 16,
@@ -167,6 +168,9 @@ void BuildButtons(TForm& F) {
     Channels::TChannel glyph(Channels::cmColorChannel);
     glyph.LoadFromFile(Asset(std::string("glyph-") + files[i] + ".bmp"));
     b->SetGlyph(&glyph);
+    // Unlit, a glyph still reads against the dark ground; lit, it is at full strength.
+    b->SetGlyphInactive(150);
+    b->SetCursor(crHandPoint);
     LoadMask(b, std::string("glyph-") + files[i] + "-mask.bmp", aCenter);
     Caption(&F, frame, std::string(names[i]) + "Label", {x - 16, 166, 80, 20}, names[i], aCenter,
             tfxNone, 12, Rgb(220, 230, 240), false);
@@ -186,7 +190,8 @@ int main(int argc, char** argv) {
     TForm form(nullptr);
     form.SetName("DemoForm");
     form.SetCaption("Quorel demo");
-    form.SetBorderStyle(bsSingle);
+    // Sizeable and centred; the groups keep their places at the top left when it grows.
+    form.SetPosition(poScreenCenter);
     form.SetColor(Rgb(24, 36, 48));
     form.SetClientWidth(820);
     form.SetClientHeight(640);

@@ -270,6 +270,13 @@ void TControl::SetCursor(TCursor Value) {
   Perform(CM_CURSORCHANGED);
 }
 
+void TControl::ChangeScale(int32_t M, int32_t D) {
+  if (M == D || D <= 0) return;
+  const int32_t l = MulDiv(FLeft, M, D), t = MulDiv(FTop, M, D);
+  SetBounds(l, t, MulDiv(FLeft + FWidth, M, D) - l, MulDiv(FTop + FHeight, M, D) - t);
+  if (!FParentFont) FFont->SetHeight(MulDiv(FFont->Height(), M, D));
+}
+
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
   if (!IsVisible || !FParent || !FParent->HandleAllocated()) return;
   const TRect r = BoundsRect();

@@ -208,6 +208,10 @@ public:
   [[nodiscard]] TControlState ControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }
 
+  // Scales the control by M / D: its left and top edges and its right and bottom edges (so
+  // controls that touch keep touching), and its font unless it takes its parent's.
+  virtual void ChangeScale(int32_t M, int32_t D);
+
   // Marks the control for repainting.
   virtual void Invalidate();
   // Invalidates and paints now.
@@ -386,6 +390,8 @@ public:
 
   void Invalidate() override;
   void Update() override;
+  // Scales the control, then its children, aligning them once at the end.
+  void ChangeScale(int32_t M, int32_t D) override;
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
   void SetText(const std::string& Value) override;
   void Loaded() override;
@@ -412,6 +418,7 @@ protected:
   void PaintHandler(HDC DC, const TRect& ClipBox);
   virtual void PaintWindow(HDC DC);
   void PaintControls(HDC DC);
+  void ScaleControls(int32_t M, int32_t D);
   // Shows or hides the window as Showing() says, the children's too.
   virtual void UpdateShowing();
   virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }

@@ -7,6 +7,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/MessageForm.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/Units.h"
 
@@ -34,7 +35,9 @@ static void RegisterStandardClasses() {
 // Forms ---------------------------------------------------------------------------------
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomForm>) {
-  P.Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+  // Only a control the form was told to focus first; the focus of the moment is no setting.
+  P.Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+      .Stored([](TCustomForm& F) { return F.FActiveControlSet && F.FActiveControl; });
   P.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
       .Default(bsSizeable);
   P.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
@@ -50,7 +53,11 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomF
   P.Integer("Height", &TCustomForm::Height, &TCustomForm::SetHeight).Stored(never);
   P.Object("Font", &TCustomForm::Font);
   P.Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+  P.Integer("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
+      .Default(96)
+      .Range(1, 9600);
   P.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
+  P.Boolean("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
   P.Boolean("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false);
   P.Event("OnShow", &TCustomForm::OnShow);
   P.Event("OnHide", &TCustomForm::OnHide);
@@ -131,6 +138,8 @@ void TCustomForm::UpdateShowing() {
     DoShow();
     if (alive.expired()) return;
     if (!HandleAllocated()) {
+      // A form shown by its own file (Visible = True) scales once the file is read.
+      if (!InState(csLoading)) ScaleToScreen();
       PlaceOnScreen();
       CreateHandle(); // made visible
     } else {
@@ -145,6 +154,41 @@ void TCustomForm::UpdateShowing() {
 
 // Through copies, as the controls' events are: a handler may replace or clear its own
 // event, or free the form, and the running callable must outlive the call.
+void TCustomForm::SetPixelsPerInch(int32_t Value) {
+  if (Value >= 1) FPixelsPerInch = Value;
+}
+
+void TCustomForm::ChangeScale(int32_t M, int32_t D) {
+  if (M == D || D <= 0) return;
+  DisableAlign();
+  try {
+    SetBounds(Left(), Top(), MulDiv(Width(), M, D), MulDiv(Height(), M, D));
+    Font()->SetHeight(MulDiv(Font()->Height(), M, D));
+    ScaleControls(M, D);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+}
+
+void TCustomForm::ScaleToScreen() {
+  const int32_t screen = Screen().PixelsPerInch();
+  if (!FScaled || screen <= 0 || screen == FPixelsPerInch) return;
+  ChangeScale(screen, FPixelsPerInch);
+  FPixelsPerInch = screen;
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  ScaleToScreen();
+}
+
+int32_t ControlPixelsPerInch(const TControl* Control) {
+  const TCustomForm* f = GetParentForm(Control);
+  return f ? f->PixelsPerInch() : 96;
+}
+
 void TCustomForm::DoShow() {
   if (TNotifyEvent h = OnShow) h(this);
 }
@@ -355,6 +399,12 @@ HCURSOR TScreen::Cursors(TCursor Index) const {
   case crHandPoint:
     id = IDC_HAND;
     break;
+  case crDrag:
+    id = IDC_DRAG;
+    break;
+  case crMultiDrag:
+    id = IDC_MULTIDRAG;
+    break;
   case crSizeAll:
     id = IDC_SIZEALL;
     break;
@@ -477,9 +527,20 @@ void TApplication::Finalize() {
   FinalizeUnits();
 }
 
+// The form the user is working in: the top-most one that is shown and enabled (with a modal
+// form open, the main form is disabled behind it).
+static HWND ActiveFormWindow() {
+  std::vector<HWND> tops = GetTopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+    if (IsWindowVisible(*it) && IsWindowEnabled(*it) && As<TCustomForm>(FindControl(*it)))
+      return *it;
+  return nullptr;
+}
+
 int32_t TApplication::MessageBox(const std::string& Text, const std::string& Caption, UINT Flags) {
-  HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
-  return ::Platform::MessageBox(owner, Text, Caption, Flags);
+  HWND owner = ActiveFormWindow();
+  if (!owner && FMainForm && FMainForm->HandleAllocated()) owner = FMainForm->Handle();
+  return ShowMessageBox(owner, Text, Caption, Flags);
 }
 
 void TApplication::HandleException(const std::exception& E) {
@@ -489,13 +550,9 @@ void TApplication::HandleException(const std::exception& E) {
   }
   // The report belongs over the form the user was working in: with a modal form open the
   // main form is disabled behind it. Without a title the box says which program failed.
-  HWND owner = nullptr;
-  std::vector<HWND> tops = GetTopLevelWindows();
-  for (auto it = tops.rbegin(); it != tops.rend() && !owner; ++it)
-    if (IsWindowVisible(*it) && IsWindowEnabled(*it) && As<TCustomForm>(FindControl(*it)))
-      owner = *it;
+  HWND owner = ActiveFormWindow();
   const std::string caption = !FTitle.empty() ? FTitle : program_invocation_short_name;
-  ::Platform::MessageBox(owner, E.what(), caption, MB_OK | MB_ICONERROR);
+  ShowMessageBox(owner, E.what(), caption, MB_OK | MB_ICONERROR);
 }
 
 TApplication& Application() {

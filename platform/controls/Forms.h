@@ -102,6 +102,17 @@ public:
   void SetActiveControl(TWinControl* Value);
   [[nodiscard]] bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // The resolution the form's positions, sizes and fonts are laid out for. With Scaled, a
+  // form laid out for another resolution than the screen's is scaled to the screen's when
+  // it is loaded from a form file or first shown, and then says the screen's. Values
+  // below 1 are ignored.
+  [[nodiscard]] int32_t PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int32_t Value);
+  [[nodiscard]] bool Scaled() const { return FScaled; }
+  void SetScaled(bool Value) { FScaled = Value; }
+  // Its size and font, and every control on it; not its place on the screen.
+  void ChangeScale(int32_t M, int32_t D) override;
+  void Loaded() override;
 
   // Raises EInvalidOperation "Cannot make a visible window modal" for a form that is
   // visible, disabled or already modal.
@@ -144,7 +155,11 @@ private:
   void FocusOnShow();
 
   TWinControl* FActiveControl = nullptr;
+  bool FActiveControlSet = false; // by SetActiveControl, not by the focus moving
   bool FKeyPreview = false;
+  int32_t FPixelsPerInch = 96;
+  bool FScaled = true;
+  void ScaleToScreen();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
@@ -164,6 +179,9 @@ public:
 // The form a control sits on; nullptr for a control on no form.
 [[nodiscard]] TCustomForm* GetParentForm(TControl* Control);
 [[nodiscard]] const TCustomForm* GetParentForm(const TControl* Control);
+
+// The resolution a control is drawn at: its form's PixelsPerInch, 96 off a form.
+[[nodiscard]] int32_t ControlPixelsPerInch(const TControl* Control);
 
 // Whether Caption marks the key (a letter or digit, as a virtual key code) with '&' as its
 // accelerator; "&&" is a plain '&'.

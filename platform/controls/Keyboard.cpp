@@ -256,6 +256,7 @@ void TCustomForm::SetActiveControl(TWinControl* Value) {
                             "' is not a control of the form");
   if (Value) Value->FreeNotification(this);
   FActiveControl = Value;
+  FActiveControlSet = Value != nullptr;
   if (!Value || InState(csLoading) || InState(csReading)) return;
   if (HandleAllocated() && IsWindowVisible(FHandle)) {
     if (!Value->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");

@@ -262,7 +262,7 @@ void TButton::Paint() {
   TCanvas* c = Canvas();
   const TRect r = ClientRect();
   const TThemeState s = DrawState();
-  const TThemeMetrics m = ThemeMetrics();
+  const TThemeMetrics m = ThemeMetrics(ControlPixelsPerInch(this));
   const TColor back = Parent() ? Parent()->Color() : Color();
   ThemeDrawFace(c, r, s, back, m);
   if (FText.empty()) return;

@@ -271,6 +271,23 @@ void TWinControl::EnableAlign() {
   if (FAlignLevel > 0 && --FAlignLevel == 0 && FControlState.Contains(csAlignmentNeeded)) Realign();
 }
 
+void TWinControl::ChangeScale(int32_t M, int32_t D) {
+  if (M == D || D <= 0) return;
+  DisableAlign();
+  try {
+    TControl::ChangeScale(M, D);
+    ScaleControls(M, D);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+}
+
+void TWinControl::ScaleControls(int32_t M, int32_t D) {
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(M, D);
+}
+
 void TWinControl::Invalidate() {
   if (FHandle) InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
 }

@@ -43,6 +43,8 @@ enum class TSystemCursor {
   scHand,
   scAppStarting,
   scHelp,
+  scDrag,
+  scMultiDrag,
 };
 using enum TSystemCursor;
 
@@ -116,6 +118,9 @@ public:
   virtual void Present(HWND Window, const std::vector<TRect>& Rects) = 0;
 
   virtual void SetCursor(TSystemCursor Shape) = 0;
+  // Whether the platform's own drawn message box (a form of the standard controls) is to
+  // be shown rather than the backend's; the backend's then serves where that cannot be made.
+  [[nodiscard]] virtual bool DrawnMessageBoxes() const { return false; }
   // A modal message box; returns the button pressed (IDOK, IDCANCEL, ...).
   virtual int32_t MessageBox(HWND Owner, const std::string& Text, const std::string& Caption,
                              UINT Flags) = 0;

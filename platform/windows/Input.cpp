@@ -310,6 +310,8 @@ static const struct {
     {IDC_HAND, scHand},
     {IDC_APPSTARTING, scAppStarting},
     {IDC_HELP, scHelp},
+    {IDC_DRAG, scDrag},
+    {IDC_MULTIDRAG, scMultiDrag},
 };
 
 HCURSOR LoadCursor(void* Instance, uintptr_t Name) {
@@ -338,6 +340,29 @@ HCURSOR GetCursor() {
 
 int32_t MessageBox(HWND Owner, const std::string& Text, const std::string& Caption, UINT Flags) {
   return Backend().MessageBox(Owner, Text, Caption, Flags);
+}
+
+std::vector<TMessageBoxChoice> MessageBoxChoices(UINT Flags) {
+  switch (Flags & 0x0F) {
+  case MB_OKCANCEL:
+    return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+  case MB_ABORTRETRYIGNORE:
+    return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
+  case MB_YESNOCANCEL:
+    return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+  case MB_YESNO:
+    return {{IDYES, "Yes"}, {IDNO, "No"}};
+  case MB_RETRYCANCEL:
+    return {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
+  default:
+    return {{IDOK, "OK"}};
+  }
+}
+
+int32_t MessageBoxEscapeAnswer(const std::vector<TMessageBoxChoice>& Choices) {
+  for (const TMessageBoxChoice& c : Choices)
+    if (c.Id == IDCANCEL) return c.Id;
+  return Choices.back().Id;
 }
 
 } // namespace Platform

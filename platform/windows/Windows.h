@@ -228,6 +228,9 @@ enum : uintptr_t {
   IDC_HAND = 32649,
   IDC_APPSTARTING = 32650,
   IDC_HELP = 32651,
+  // The control library's own drag pointers, system shapes here.
+  IDC_DRAG = 32760,
+  IDC_MULTIDRAG = 32761,
 };
 // Only the system shapes exist: Instance must be nullptr. Unknown names give nullptr.
 [[nodiscard]] HCURSOR LoadCursor(void* Instance, uintptr_t Name);
@@ -237,5 +240,16 @@ HCURSOR SetCursor(HCURSOR Cursor);
 [[nodiscard]] TSystemCursor CursorShape(HCURSOR Cursor);
 
 int32_t MessageBox(HWND Owner, const std::string& Text, const std::string& Caption, UINT Flags);
+
+// The buttons of a message box's MB_ flags, left to right; the first is the default
+// (Return).
+struct TMessageBoxChoice {
+  int32_t Id;
+  const char* Label;
+};
+[[nodiscard]] std::vector<TMessageBoxChoice> MessageBoxChoices(UINT Flags);
+// What Escape and closing the box answer: Cancel where there is one and otherwise the
+// last button (OK, No, Ignore), the answer that asks for the least.
+[[nodiscard]] int32_t MessageBoxEscapeAnswer(const std::vector<TMessageBoxChoice>& Choices);
 
 } // namespace Platform

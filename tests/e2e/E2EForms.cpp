@@ -96,6 +96,8 @@ TMainForm::TMainForm(TComponent* AOwner, TLog Log) : TForm(AOwner), FLog(std::mo
   Left = new TProbePanel(this, "Left", Bounds(10, 10, 150, 130), clRed, FLog);
   Right = new TProbePanel(this, "Right", Bounds(170, 10, 150, 130), clBlue, FLog);
   Glass = new TGlass(this, Bounds(60, 40, 60, 60));
+  Left->SetCursor(crDrag);
+  Right->SetCursor(crHandPoint);
   Left->OnClick = [this](TObject*) {
     FLog("click Left");
     ++FClicks;

@@ -7,7 +7,8 @@
 // clicks and the mouse entering and leaving; a "Glass" control over the left panel that
 // answers HTTRANSPARENT, so the mouse over it belongs to the left panel beneath; a label
 // counting the left panel's clicks (each click also switches the panel's colour); and a
-// "Modal" button that shows the second form modally. Keys, characters and the wheel on
+// "Modal" button that shows the second form modally. The left panel shows the drag
+// pointer, the right one the hand. Keys, characters and the wheel on
 // the form are reported too; Escape closes it, and "m" asks a question in a message box.
 //
 // Second form (SecondBounds): an "Inner" panel that reports like the others, an "OK"

@@ -4,6 +4,7 @@
 // back with xwd, must show exactly what the headless backend draws for the same forms.
 
 #include "E2EForms.h"
+#include "XCursor.h"
 #include "XvfbTest.h"
 
 #include "platform/backends/headless/Headless.h"
@@ -52,9 +53,19 @@ class SdlOnXvfb : public TXvfbTest {
 protected:
   // Called as ASSERT_TRUE(StartE2E()): a program that never comes up ends the test there,
   // instead of every later step waiting out its timeout.
-  [[nodiscard]] testing::AssertionResult StartE2E() {
-    Start(QUOREL_E2E_APP);
+  [[nodiscard]] testing::AssertionResult StartE2E(const TEnvironment& More = {}) {
+    Start(QUOREL_E2E_APP, {}, More);
     return Expect("ready");
+  }
+  // The pointer's shape once it is no longer Old (or after a second, whatever it is).
+  E2E::TCursorShape CursorChangedFrom(const E2E::TCursorShape& Old) {
+    const auto end = std::chrono::steady_clock::now() + 1s;
+    E2E::TCursorShape now = E2E::ReadCursor(X->Display());
+    while (now == Old && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(10ms);
+      now = E2E::ReadCursor(X->Display());
+    }
+    return now;
   }
 
   // Waits for Line, passing over other lines; the lines passed over are kept in Passed.
@@ -197,6 +208,40 @@ TEST_F(SdlOnXvfb, TabReturnAndEscapeWorkTheModalFormsButtons) {
   }
 }
 
+// The pointer takes the shape of the control under it: the drag pointer (drawn by the
+// backend) over the left panel, the hand over the right one, the arrow over the form.
+TEST_F(SdlOnXvfb, ThePointerTakesTheShapeOfTheControlUnderIt) {
+  ASSERT_TRUE(StartE2E());
+  // Before the program sets one, the server shows the root window's own pointer.
+  const auto root = E2E::ReadCursor(X->Display());
+  Move(OnMain(20, 20).X, OnMain(20, 20).Y);
+  const auto drag = CursorChangedFrom(root);
+  Move(OnMain(300, 185).X, OnMain(300, 185).Y);
+  const auto arrow = CursorChangedFrom(drag);
+  Move(OnMain(200, 40).X, OnMain(200, 40).Y);
+  const auto hand = CursorChangedFrom(arrow);
+  Move(OnMain(300, 185).X, OnMain(300, 185).Y);
+  const auto back = CursorChangedFrom(hand);
+  EXPECT_NE(drag, arrow);
+  EXPECT_EQ(drag.Width, 24) << "the drag pointer is drawn by the backend, 24 x 24";
+  EXPECT_EQ(drag.HotX, 0);
+  EXPECT_NE(hand, arrow);
+  EXPECT_NE(hand, drag);
+  EXPECT_EQ(back, arrow);
+}
+
+// QUOREL_SCALE says the desktop's scale: the form, laid out at 96 pixels per inch, comes up
+// at twice its size.
+TEST_F(SdlOnXvfb, QuorelScaleScalesTheForm) {
+  ASSERT_TRUE(StartE2E({{"QUOREL_SCALE", "2"}}));
+  const std::string geometry = X->Xdo(
+      {"search", "--sync", "--onlyvisible", "--name", "^Quorel end to end$", "getwindowgeometry"});
+  EXPECT_NE(geometry.find("Geometry: " + std::to_string(2 * MainBounds.Width()) + "x" +
+                          std::to_string(2 * MainBounds.Height())),
+            std::string::npos)
+      << geometry;
+}
+
 // The desktop moves and resizes the window (here xdotool, as a window manager would):
 // the form follows, clicks land where the user sees the controls, and the new part is
 // painted.
@@ -219,8 +264,8 @@ TEST_F(SdlOnXvfb, TheDesktopMovesAndResizesTheForm) {
                           "moved"));
 }
 
-// SDL draws the box itself; Return gives its first button, Escape the one that asks the
-// least.
+// The platform draws the box in a window of its own; Return gives its first button, Escape
+// the one that asks the least.
 TEST_F(SdlOnXvfb, AMessageBoxAnswersWithTheButtonPressed) {
   ASSERT_TRUE(StartE2E());
   const TPoint right = OnMain(200, 40);
@@ -243,8 +288,20 @@ TEST_F(SdlOnXvfb, AMessageBoxAnswersWithTheButtonPressed) {
     ASSERT_NE(at, std::string::npos) << info.Out;
     const std::string id = info.Out.substr(
         at + label.size(), info.Out.find(' ', at + label.size()) - at - label.size());
-    X->Xdo({"key", "--window", id, key});
+    // Centred on the form that asked.
+    auto number = [&](const std::string& Label) {
+      const size_t p = info.Out.find(Label);
+      return p == std::string::npos ? -1 : std::stoi(info.Out.substr(p + Label.size()));
+    };
+    const int32_t cx = number("Absolute upper-left X:") + number("Width:") / 2;
+    const int32_t cy = number("Absolute upper-left Y:") + number("Height:") / 2;
+    EXPECT_LE(std::abs(cx - (MainBounds.Left + MainBounds.Right) / 2), 2) << info.Out;
+    EXPECT_LE(std::abs(cy - (MainBounds.Top + MainBounds.Bottom) / 2), 2) << info.Out;
+    // The box answers as the key goes down and is gone before it comes up, so the release
+    // goes wherever the keyboard is.
+    X->Xdo({"keydown", "--window", id, key});
     EXPECT_TRUE(Expect("box " + std::to_string(answer))) << key;
+    X->Xdo({"keyup", key});
   }
 }
 

@@ -59,10 +59,12 @@ void TXvfbTest::MakeDir(const std::string& Name) {
   fs::create_directories(Dir);
 }
 
-void TXvfbTest::Start(const std::string& Program, const std::vector<std::string>& Args) {
+void TXvfbTest::Start(const std::string& Program, const std::vector<std::string>& Args,
+                      const TEnvironment& More) {
   TSpawnOptions o;
   o.Env = X->Env();
   o.Env["QUOREL_BACKEND"] = "sdl";
+  for (const auto& [k, v] : More) o.Env[k] = v;
   o.CaptureStdout = true;
   std::vector<std::string> argv{Program};
   argv.insert(argv.end(), Args.begin(), Args.end());

@@ -34,8 +34,10 @@ protected:
   void MakeDir(const std::string& Name);
   [[nodiscard]] std::string File(const std::string& Name) const { return (Dir / Name).string(); }
 
-  // Starts Program with Args on the X server under the SDL backend, reading its output.
-  void Start(const std::string& Program, const std::vector<std::string>& Args = {});
+  // Starts Program with Args on the X server under the SDL backend, reading its output;
+  // More adds to its environment.
+  void Start(const std::string& Program, const std::vector<std::string>& Args = {},
+             const TEnvironment& More = {});
 
   // The id of the first visible window whose name matches Pattern (xdotool's regular
   // expression, so "^Title$" for a whole title), once one shows; empty after ten seconds.

@@ -60,6 +60,14 @@ int Show(const TArgs& Args, std::ostream& Out) {
     form->SetClientWidth(size.X);
     form->SetClientHeight(size.Y);
   }
+  // Escape closes the window, whichever control has the focus.
+  form->SetKeyPreview(true);
+  form->OnKeyDown = [form, old = form->OnKeyDown](TObject* S, uint16_t& Key, TShiftState Shift) {
+    if (old) old(S, Key, Shift);
+    if (Key != VK_ESCAPE) return;
+    Key = 0;
+    form->Close();
+  };
   if (quitAfter > 0) {
     auto* timer = new TTimer(form);
     timer->SetInterval(static_cast<uint32_t>(quitAfter));

@@ -51,6 +51,8 @@ public:
   // The screen -------------------------------------------------------------------------
 
   void SetScreen(int32_t BitsPerPixel, int32_t PaletteSize, int32_t Width, int32_t Height);
+  // The screen's resolution (96 unless set); forms are scaled to it as they are shown.
+  void SetPixelsPerInch(int32_t Value) { FCaps.PixelsPerInch = Value; }
   TDisplayCaps ScreenCaps() override { return FCaps; }
 
   // Input (queued; it becomes messages when the queue hands it out) --------------------

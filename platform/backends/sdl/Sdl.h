@@ -46,6 +46,8 @@ public:
   void TopLevelChanged(HWND Window, const TTopLevelState& State) override;
   void Present(HWND Window, const std::vector<TRect>& Rects) override;
   void SetCursor(TSystemCursor Shape) override;
+  // Boxes in the look of the application, centred on their owner, rather than SDL's.
+  [[nodiscard]] bool DrawnMessageBoxes() const override { return true; }
   int32_t MessageBox(HWND Owner, const std::string& Text, const std::string& Caption,
                      UINT Flags) override;
   // The desktop's clipboard.
@@ -88,6 +90,7 @@ private:
   void ApplyStacking();
   void RefreshStale();
   void PresentAll(TTopLevel& T);
+  void PassKeyboardOn(const TTopLevel& Going);
 
   void HandleEvent(const SDL_Event& E);
   void HandleWindowEvent(TTopLevel& T, const SDL_Event& E);
@@ -104,6 +107,8 @@ private:
   TPoint FMouse{-1, -1};
   TSystemCursor FCursor = scArrow;
   std::map<TSystemCursor, SDL_Cursor*> FCursors;
+  // The desktop's resolution: QUOREL_SCALE, Xft.dpi, or 96.
+  int32_t FPixelsPerInch = 96;
 };
 
 // True when the environment names a display server (DISPLAY or WAYLAND_DISPLAY).

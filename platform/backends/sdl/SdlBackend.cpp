@@ -1,6 +1,7 @@
 // The SDL backend's windows, pixels, clock, screen and cursors.
 
 #include "platform/backends/sdl/Sdl.h"
+#include "platform/backends/sdl/SdlCursors.h"
 #include "platform/backends/sdl/SdlX11Errors.h"
 
 #include "platform/windows/Windows.h"
@@ -9,9 +10,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sstream>
+// Last: its macros (None, Status, Bool) would trip the headers above.
+#include <X11/Xlib.h>
 
 // SDL talks to the session bus (input methods) and leaves dbus_shutdown to the program,
 // as other code in the process may use the bus too; what libdbus keeps until then is not
@@ -24,6 +30,41 @@ extern "C" __attribute__((used, visibility("default"))) const char* __lsan_defau
 namespace Platform::Sdl {
 
 namespace {
+
+// Xft.dpi from the X server's resources, as desktops set it for their scale; 0 without.
+int32_t XftDpi() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 0;
+  int32_t dpi = 0;
+  if (const char* res = XResourceManagerString(d)) {
+    std::istringstream lines(res);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("Xft.dpi:", 0) != 0) continue;
+      const double v = std::strtod(line.c_str() + 8, nullptr);
+      if (v >= 24 && v <= 2400) dpi = static_cast<int32_t>(std::lround(v));
+    }
+  }
+  XCloseDisplay(d);
+  return dpi;
+}
+
+// QUOREL_SCALE when it says a scale, else what the desktop says, else 96.
+int32_t DesktopPixelsPerInch() {
+  if (const char* s = std::getenv("QUOREL_SCALE"); s && *s) {
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end != s && *end == 0 && v >= 0.5 && v <= 8)
+      return static_cast<int32_t>(std::lround(96 * v));
+    std::fprintf(stderr,
+                 "QUOREL_SCALE='%s' is not a scale (a number from 0.5 to 8, such as 1.5 or 2); "
+                 "the desktop's scale is used\n",
+                 s);
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    if (const int32_t dpi = XftDpi()) return dpi;
+  return 96;
+}
 
 std::string SdlError(const std::string& What) {
   return What + ": " + SDL_GetError();
@@ -127,9 +168,8 @@ SDL_SystemCursor SdlShape(TSystemCursor Shape) {
     return SDL_SYSTEM_CURSOR_HAND;
   case scAppStarting:
     return SDL_SYSTEM_CURSOR_WAITARROW;
-  // SDL has no up arrow and no help pointer; the arrow is the nearest.
-  case scUpArrow:
-  case scHelp:
+  // The up arrow, help and drag pointers are drawn (SdlCursors.cpp); the arrow stands in
+  // where SDL cannot make them.
   case scArrow:
   case scNone:
   default:
@@ -193,6 +233,7 @@ TSdlBackend::TSdlBackend() {
   }
   TolerateLostWakeups();
   SDL_StartTextInput();
+  FPixelsPerInch = DesktopPixelsPerInch();
 }
 
 TSdlBackend::~TSdlBackend() {
@@ -266,6 +307,7 @@ TDisplayCaps TSdlBackend::ScreenCaps() {
   caps.PaletteSize = SDL_ISPIXELFORMAT_INDEXED(mode.format) ? 1 << caps.BitsPerPixel : 0;
   caps.Width = mode.w;
   caps.Height = mode.h;
+  caps.PixelsPerInch = FPixelsPerInch;
   return caps;
 }
 
@@ -288,9 +330,24 @@ TFramebuffer* TSdlBackend::AttachSurface(HWND Window, int32_t Width, int32_t Hei
 void TSdlBackend::ReleaseSurface(HWND Window) {
   auto it = FWindows.find(Window);
   if (it == FWindows.end()) return;
-  if (it->second->Window) SDL_DestroyWindow(it->second->Window);
+  if (it->second->Window) {
+    PassKeyboardOn(*it->second);
+    SDL_DestroyWindow(it->second->Window);
+  }
   FWindows.erase(it);
   FStack.erase(std::remove(FStack.begin(), FStack.end(), Window), FStack.end());
+}
+
+// A window that goes away with the keyboard (a message box, a modal form) hands it to the
+// top-most window still shown; without a window manager the keys would go nowhere.
+void TSdlBackend::PassKeyboardOn(const TTopLevel& Going) {
+  if (!Going.Window || SDL_GetKeyboardFocus() != Going.Window) return;
+  const TTopLevel* next = nullptr;
+  for (auto& [h, t] : FWindows)
+    if (t.get() != &Going && t->Shown && t->State.Enabled &&
+        (!next || t->State.ZIndex > next->State.ZIndex))
+      next = t.get();
+  if (next) SDL_SetWindowInputFocus(next->Window);
 }
 
 void TSdlBackend::TopLevelChanged(HWND Window, const TTopLevelState& State) {
@@ -327,6 +384,7 @@ void TSdlBackend::Apply(TTopLevel& T) {
   const bool want = T.State.Visible && !b.IsEmpty();
   if (!want) {
     if (T.Shown) {
+      PassKeyboardOn(T);
       SDL_HideWindow(T.Window);
       T.Shown = false;
       FStack.erase(std::remove(FStack.begin(), FStack.end(), T.Handle), FStack.end());
@@ -438,6 +496,7 @@ void TSdlBackend::SetCursor(TSystemCursor Shape) {
     return;
   }
   SDL_Cursor*& c = FCursors[Shape];
+  if (!c) c = CreateDrawnCursor(Shape);
   if (!c) c = SDL_CreateSystemCursor(SdlShape(Shape));
   // A desktop without that shape shows its default pointer rather than none.
   SDL_SetCursor(c ? c : SDL_GetDefaultCursor());

@@ -5,22 +5,21 @@
 
 #include "platform/classes/Types.h"
 #include "platform/windows/Messages.h"
+#include "platform/windows/Windows.h"
 
 #include <string>
 #include <vector>
 
 namespace Platform::Sdl {
 
-struct TChoice {
-  int32_t Id;
-  const char* Label;
-};
-
-// The buttons of the MB_ flags, left to right; the first is the default (Return).
-[[nodiscard]] std::vector<TChoice> ChoicesOf(UINT Flags);
-// What Escape and closing the box answer: Cancel where there is one and otherwise the
-// last button (OK, No, Ignore), the answer that asks for the least.
-[[nodiscard]] int32_t EscapeAnswer(const std::vector<TChoice>& Choices);
+using TChoice = TMessageBoxChoice;
+// The window system's buttons and Escape answer for the MB_ flags.
+[[nodiscard]] inline std::vector<TChoice> ChoicesOf(UINT Flags) {
+  return MessageBoxChoices(Flags);
+}
+[[nodiscard]] inline int32_t EscapeAnswer(const std::vector<TChoice>& Choices) {
+  return MessageBoxEscapeAnswer(Choices);
+}
 
 // Where the parts of a box of our own go, in its client coordinates.
 struct TBoxLayout {

@@ -120,29 +120,6 @@ void BoxProc(TBoxState& S, HWND H, TMessage& M) {
 
 } // namespace
 
-std::vector<TChoice> ChoicesOf(UINT Flags) {
-  switch (Flags & 0x0F) {
-  case MB_OKCANCEL:
-    return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-  case MB_ABORTRETRYIGNORE:
-    return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
-  case MB_YESNOCANCEL:
-    return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
-  case MB_YESNO:
-    return {{IDYES, "Yes"}, {IDNO, "No"}};
-  case MB_RETRYCANCEL:
-    return {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
-  default:
-    return {{IDOK, "OK"}};
-  }
-}
-
-int32_t EscapeAnswer(const std::vector<TChoice>& Choices) {
-  for (const TChoice& c : Choices)
-    if (c.Id == IDCANCEL) return c.Id;
-  return Choices.back().Id;
-}
-
 TBoxLayout LayOutBox(const std::string& Text, size_t Buttons) {
   TBoxLayout l;
   HDC dc = CreateCompatibleDC(nullptr);

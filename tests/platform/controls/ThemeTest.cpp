@@ -46,7 +46,8 @@ protected:
 
   // Each case on a fresh form; the form's picture once the state is reached, checked against
   // a repaint of the whole form from scratch.
-  TWindowImage ButtonIn(const TCase& C) {
+  TWindowImage ButtonIn(const TCase& C, int32_t PixelsPerInch) {
+    Backend->SetPixelsPerInch(PixelsPerInch);
     Form = std::make_unique<TForm>(nullptr);
     Form->SetBounds(0, 0, 95, 37);
     auto* b = new TButton(Form.get());
@@ -59,6 +60,10 @@ protected:
     Process();
     const TWindowImage img = CaptureWindow(Form->Handle());
     EXPECT_EQ(img, RenderFromScratch(Form->Handle())) << C.Name;
+    // The mouse goes up and away, so the next case starts from nothing.
+    Backend->ReleaseButton();
+    Backend->MoveMouse({900, 900});
+    Process();
     return img;
   }
 };
@@ -76,7 +81,7 @@ TEST_F(ThemeTest, ButtonStates) {
        [](TButton* B, Headless::THeadlessBackend& T) {
          T.MoveMouse(At(B, 30, 10));
          T.PressButton();
-         T.MoveMouse(At(B, 30, 40));
+         T.MoveMouse(At(B, 30, B->Height() + 10));
        }},
       {"focused", [](TButton* B, Headless::THeadlessBackend&) { B->SetFocus(); }},
       {"disabled under the mouse",
@@ -96,12 +101,19 @@ TEST_F(ThemeTest, ButtonStates) {
          B->SetFocus();
        }},
   };
-  std::vector<TWindowImage> parts;
-  for (const TCase& c : cases) parts.push_back(ButtonIn(c));
-  EXPECT_GOLDEN(SideBySide(parts), "controls_button_states");
+  // Laid out at 96 pixels per inch, shown at 96 and on a screen of twice that.
+  for (auto [ppi, name] :
+       {std::pair{96, "controls_button_states"}, std::pair{192, "controls_button_states_2x"}}) {
+    std::vector<TWindowImage> parts;
+    for (const TCase& c : cases) parts.push_back(ButtonIn(c, ppi));
+    EXPECT_GOLDEN(SideBySide(parts), name);
+  }
 }
 
-TEST_F(ThemeTest, PanelsAndLabels) {
+class ThemePanelTest : public ThemeTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ThemePanelTest, PanelsAndLabels) {
+  Backend->SetPixelsPerInch(GetParam());
   Form->SetBounds(0, 0, 260, 90);
   Form->SetColor(clBtnFace);
   auto panel = [&](TBevelCut Outer, TBevelCut Inner, int32_t X, const char* Text) {
@@ -129,8 +141,11 @@ TEST_F(ThemeTest, PanelsAndLabels) {
   ShowForm();
   const TWindowImage img = CaptureWindow(Form->Handle());
   EXPECT_EQ(img, RenderFromScratch(Form->Handle()));
-  EXPECT_GOLDEN(SideBySide({img}), "controls_panels_labels");
+  EXPECT_GOLDEN(SideBySide({img}),
+                GetParam() == 96 ? "controls_panels_labels" : "controls_panels_labels_2x");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ThemePanelTest, ::testing::Values(96, 192));
 
 } // namespace
 } // namespace Platform::Testing
