@@ -107,12 +107,17 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomForm::PlaceOnScreen() {
+  // A form larger than the screen (one scaled up for it, say) keeps its top-left corner, and
+  // with it the caption bar, on the screen.
+  auto onScreen = [this] {
+    SetBounds(std::max(0, (Screen().Width() - Width()) / 2),
+              std::max(0, (Screen().Height() - Height()) / 2), Width(), Height());
+  };
   TCustomForm* centre = nullptr;
   switch (FPosition) {
   case poScreenCenter:
   case poDesktopCenter:
-    SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(),
-              Height());
+    onScreen();
     return;
   case poMainFormCenter:
     centre = Application().MainForm();
@@ -124,8 +129,7 @@ void TCustomForm::PlaceOnScreen() {
     return;
   }
   if (!centre || centre == this) {
-    SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(),
-              Height());
+    onScreen();
     return;
   }
   SetBounds(centre->Left() + (centre->Width() - Width()) / 2,

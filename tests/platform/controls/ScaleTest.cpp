@@ -57,6 +57,15 @@ TEST_F(ScaleTest, AFormOf96ShownAt192HasEverythingDoubled) {
   EXPECT_EQ(CaptureWindow(Form->Handle()), RenderFromScratch(Form->Handle()));
 }
 
+TEST_F(ScaleTest, ACentredFormScaledBeyondTheScreenKeepsItsCaptionOnIt) {
+  Backend->SetScreen(32, 0, 1000, 700);
+  Backend->SetPixelsPerInch(192);
+  Form->SetBounds(0, 0, 800, 300);
+  Form->SetPosition(poScreenCenter);
+  ShowForm();
+  EXPECT_EQ(Form->BoundsRect(), Bounds(0, 50, 1600, 600));
+}
+
 TEST_F(ScaleTest, AtTheFormsOwnResolutionOrWithoutScaledNothingMoves) {
   for (auto [screen, scaled] : {std::pair{96, true}, std::pair{192, false}}) {
     Form = std::make_unique<TForm>(nullptr);
