@@ -1,10 +1,13 @@
 // quorel-design end to end on a real X server: a layer control is picked on the palette
 // and dragged out on the new form, a button placed on it, Ctrl+S saves, closing the palette
 // window the way a desktop does ends the program, and `quorel render` paints the saved
-// file.
+// file. And `quorel design`: a layer's mask is imported in the Channel Editor opened from
+// the Object Inspector, the designed form repainting while the dialog is open.
 
 #include "XClose.h"
 #include "XvfbTest.h"
+
+#include "channels/Channel.h"
 
 #include <chrono>
 #include <filesystem>
@@ -77,6 +80,81 @@ TEST_F(DesignerOnXvfb, PlaceSaveCloseAndRender) {
       << std::string(std::istreambuf_iterator<char>(std::ifstream(Dir / "stderr.txt").rdbuf()), {});
 
   const fs::path png = Dir / "designed.png";
+  const TRunResult r = E2E::Run({QUOREL_TOOL, "render", form.string(), "-o", png.string()},
+                                {{"QUOREL_BACKEND", "headless"}}, 30s);
+  EXPECT_EQ(r.Exit, 0) << r.Out;
+  EXPECT_TRUE(fs::exists(png));
+}
+
+TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItIsOpen) {
+  const fs::path form = Dir / "masked.qfm", mask = Dir / "ring.bmp";
+  {
+    // A ring of rising levels, clear elsewhere.
+    Channels::TChannel ring(Channels::cmAlphaChannel);
+    ring.SetSize({64, 64});
+    ring.SetActive(true);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) *ring.Seek(x, y + 1) = static_cast<uint8_t>((x * 4 + y) & 0xFF);
+    ring.SaveToFile(mask.string());
+  }
+  TSpawnOptions o;
+  o.Env = X->Env();
+  o.Env["QUOREL_BACKEND"] = "sdl";
+  o.StderrFile = (Dir / "stderr.txt").string();
+  App = std::make_unique<TProcess>(std::vector<std::string>{QUOREL_TOOL, "design", form.string()}, o);
+  const std::string palette = WaitForWindow("^Quorel Designer - ");
+  ASSERT_FALSE(palette.empty()) << "the palette window did not appear";
+  ASSERT_FALSE(WaitForWindow("^Form1$").empty()) << "the designed form did not appear";
+  ASSERT_FALSE(WaitForWindow("^Object Inspector$").empty()) << "the inspector did not appear";
+
+  Move(40 + 40 + 16, 40 + 18); // TLayer on the palette
+  X->Xdo({"click", "1"});
+  Drag(150, 150, 350, 300); // the layer at (148, 148), 200 x 152 on the screen
+  std::this_thread::sleep_for(300ms);
+  // The left edge of the layer stays in sight beside the dialog, which opens at (224, 138).
+  const Platform::TRect edge = Platform::Bounds(150, 160, 60, 120);
+  const Platform::TWindowImage before = Crop(X->Capture(), edge);
+
+  // The inspector at (600, 40): the component list, then rows of 20 pixels sorted by name;
+  // Mask is the twelfth, its ellipsis at the row's right end.
+  Move(640, 367);
+  X->Xdo({"click", "1"});
+  std::this_thread::sleep_for(200ms);
+  Move(853, 367);
+  X->Xdo({"click", "1"});
+  ASSERT_FALSE(WaitForWindow("^Channel Editor$").empty()) << "the ellipsis opened no Channel Editor";
+  Move(224 + 11, 138 + 11); // its import button
+  X->Xdo({"click", "1"});
+  const std::string files = WaitForWindow("^Import Channel \\(Palette Bitmat\\)$");
+  ASSERT_FALSE(files.empty()) << "the import dialog did not appear";
+  Move(400, 400); // the keyboard follows the pointer without a window manager
+  X->Xdo({"type", "--delay", "5", mask.string()});
+  X->Xdo({"key", "Return"});
+
+  // The designed form shows the new mask while the Channel Editor is still open.
+  bool repainted = false;
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (!repainted && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(100ms);
+    repainted = Crop(X->Capture(), edge) != before;
+  }
+  EXPECT_TRUE(repainted) << "the layer did not repaint with its new mask";
+  const std::string editor = WaitForWindow("^Channel Editor$");
+  ASSERT_FALSE(editor.empty()) << "the Channel Editor closed by itself";
+  RequestClose(X->Display(), std::stoul(editor));
+  std::this_thread::sleep_for(300ms);
+
+  // Save on the palette: (40, 40), after the arrow, two pages of three and New, Open.
+  Click(40 + 356 + 24, 40 + 18);
+  ASSERT_TRUE(FileHolds(form, "object Layer1: TLayer")) << "Ctrl+S did not save the form";
+  ASSERT_TRUE(FileHolds(form, "Mask.Data")) << "the saved form has no mask";
+
+  RequestClose(X->Display(), std::stoul(palette));
+  EXPECT_EQ(App->Wait(10s), std::optional<int>(0))
+      << "closing the palette ends the program; it said: "
+      << std::string(std::istreambuf_iterator<char>(std::ifstream(Dir / "stderr.txt").rdbuf()), {});
+
+  const fs::path png = Dir / "masked.png";
   const TRunResult r = E2E::Run({QUOREL_TOOL, "render", form.string(), "-o", png.string()},
                                 {{"QUOREL_BACKEND", "headless"}}, 30s);
   EXPECT_EQ(r.Exit, 0) << r.Out;

@@ -58,7 +58,7 @@ TObjectInspector::TObjectInspector(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Object Inspector");
   SetBorderStyle(bsSizeToolWin);
   // Right of where a new form opens (100, 100, 400 x 300), so that it covers none of it.
-  SetBounds(520, 40, 280, 460);
+  SetBounds(600, 40, 280, 460);
 
   FComponents = new TListBox(this);
   FComponents->SetParent(this);
