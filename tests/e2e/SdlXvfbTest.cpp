@@ -230,16 +230,30 @@ TEST_F(SdlOnXvfb, ThePointerTakesTheShapeOfTheControlUnderIt) {
   EXPECT_EQ(back, arrow);
 }
 
-// QUOREL_SCALE says the desktop's scale: the form, laid out at 96 pixels per inch, comes up
-// at twice its size.
-TEST_F(SdlOnXvfb, QuorelScaleScalesTheForm) {
-  ASSERT_TRUE(StartE2E({{"QUOREL_SCALE", "2"}}));
-  const std::string geometry = X->Xdo(
-      {"search", "--sync", "--onlyvisible", "--name", "^Quorel end to end$", "getwindowgeometry"});
-  EXPECT_NE(geometry.find("Geometry: " + std::to_string(2 * MainBounds.Width()) + "x" +
-                          std::to_string(2 * MainBounds.Height())),
-            std::string::npos)
-      << geometry;
+// The desktop's Xft.dpi, or QUOREL_SCALE over it, says the scale: the form, laid out at 96
+// pixels per inch, comes up at that scale.
+TEST_F(SdlOnXvfb, TheDesktopsScaleOrQuorelScaleScalesTheForm) {
+  const struct {
+    const char* Resources;
+    const char* Scale; // nullptr: not set
+    int32_t Times100;
+  } cases[] = {{"Xft.dpi:\t192\n", nullptr, 200},
+               {"Xft.dpi:\t192\n", "1.5", 150},
+               {"Xft.antialias:\t1\n", "2", 200}};
+  E2E::TServerResources resources(X->Display());
+  for (const auto& c : cases) {
+    resources.Set(c.Resources);
+    TEnvironment env;
+    if (c.Scale) env["QUOREL_SCALE"] = c.Scale;
+    ASSERT_TRUE(StartE2E(env));
+    const std::string geometry = X->Xdo({"search", "--sync", "--onlyvisible", "--name",
+                                         "^Quorel end to end$", "getwindowgeometry"});
+    EXPECT_NE(geometry.find("Geometry: " + std::to_string(MainBounds.Width() * c.Times100 / 100) +
+                            "x" + std::to_string(MainBounds.Height() * c.Times100 / 100)),
+              std::string::npos)
+        << c.Resources << (c.Scale ? c.Scale : "") << geometry;
+    App.reset();
+  }
 }
 
 // The desktop moves and resizes the window (here xdotool, as a window manager would):

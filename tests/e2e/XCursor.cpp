@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -28,6 +29,23 @@ TCursorShape ReadCursor(const std::string& Name) {
     s.Pixels.push_back(static_cast<uint32_t>(img->pixels[i]));
   XFree(img);
   return s;
+}
+
+TServerResources::TServerResources(const std::string& Name) {
+  FDisplay = XOpenDisplay(Name.c_str());
+  if (!FDisplay) throw std::runtime_error("cannot open display " + Name);
+}
+
+void TServerResources::Set(const std::string& Resources) {
+  auto* d = static_cast<::Display*>(FDisplay);
+  XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Resources.data()),
+                  static_cast<int>(Resources.size()));
+  XSync(d, False);
+}
+
+TServerResources::~TServerResources() {
+  XCloseDisplay(static_cast<::Display*>(FDisplay));
 }
 
 } // namespace E2E
