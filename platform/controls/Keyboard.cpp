@@ -227,13 +227,12 @@ void TWinControl::WMKillFocus(TMessage& M) {
 // acting may change it.
 void TWinControl::Broadcast(TMessage& M) {
   std::weak_ptr<int> alive = FAlive;
-  for (TControl* c : [this] {
-         std::vector<TControl*> all;
-         for (int i = 0; i < ControlCount(); ++i) all.push_back(Controls(i));
-         return all;
-       }()) {
+  // A control that acts may free others: each is asked only while it is still there.
+  std::vector<std::pair<TControl*, std::weak_ptr<int>>> all;
+  for (int i = 0; i < ControlCount(); ++i) all.push_back({Controls(i), Controls(i)->FAlive});
+  for (auto& [c, there] : all) {
     if (alive.expired()) return;
-    if (!ContainsControl(c)) continue;
+    if (there.expired()) continue;
     M.Result = c->Perform(M.Msg, M.WParam, M.LParam);
     if (M.Result) return;
   }

@@ -180,6 +180,34 @@ TEST_F(FocusTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
   EXPECT_TRUE(Clicks.empty());
 }
 
+// Hears Return and frees Victim, without acting on the key itself.
+class TFreeingControl : public TCustomControl {
+public:
+  explicit TFreeingControl(TComponent* AOwner) : TCustomControl(AOwner) {}
+  TControl* Victim = nullptr;
+
+protected:
+  void CMDialogKey(TMessage&) override {
+    delete Victim;
+    Victim = nullptr;
+  }
+};
+
+TEST_F(FocusTest, AControlFreedWhileTheFormPassesAKeyAroundIsNotAskedAfterwards) {
+  auto* freeing = new TFreeingControl(Form.get());
+  freeing->SetParent(Form.get());
+  freeing->Victim = Button("Victim", Form.get(), 0);
+  auto* ok = Button("OK", Form.get(), 30);
+  ok->SetDefault(true);
+  ShowForm();
+  Form->SetActiveControl(ok);
+  Form->SetActiveControl(nullptr);
+  freeing->SetFocus();
+  Key(VK_RETURN);
+  EXPECT_EQ(Form->FindComponent("Victim"), nullptr);
+  EXPECT_EQ(Clicks["OK"], 1) << "the controls after it still hear the key";
+}
+
 TEST_F(FocusTest, EscapeEndsAModalFormThroughItsCancelButton) {
   auto* ok = Button("OK", Form.get(), 0);
   ok->SetModalResult(mrOk);
