@@ -55,6 +55,8 @@ template <class T> void Align4Ptr(T*& P) {
 //
 // A concrete store's destructor must call SetActive(false) itself: by the time
 // ~TProChannel runs, the descendant's Deactivate can no longer be reached.
+/// The abstract pixel store every channel and surface shares: `Width` by `Height` pixels in
+/// bottom-up rows aligned to four bytes, with memory only while it is active.
 class TProChannel : public Platform::TPersistent {
   PLATFORM_CLASS(TProChannel)
 public:
@@ -116,6 +118,10 @@ using enum TChannelMode;
 // destruction) and once more after Assign or a load has filled it. A handler called
 // while the channel is being emptied still sees Active True and the old Size, but
 // Bits and Palette are already nullptr.
+/// An 8-bit channel: one byte a pixel, read as alpha levels (a mask) or as indexes into its own
+/// palette (a glyph). It loads from and saves to 256-colour bitmaps, files, streams and
+/// resources, and a form file keeps it as a binary `Data` block of the property that holds it
+/// (`Mask.Data`, `Glyph.Data`).
 class TChannel : public TProChannel {
   PLATFORM_CLASS(TChannel)
 public:

@@ -26,6 +26,9 @@
 
 namespace Channels {
 
+/// An RGB surface that gathers the areas reported out of date between two repaints and, while
+/// drawing, limits its canvas and the blending to them, so a layer control repaints only what
+/// changed.
 class TClipChannel : public TRGBChannel {
   PLATFORM_CLASS(TClipChannel)
 public:

@@ -28,6 +28,8 @@ private:
   Platform::HDC FDC;
 };
 
+/// A 24-bit surface with a canvas of its own, the surface layer controls compose their picture
+/// on before it reaches the window; the blending routines read channels into it.
 class TRGBChannel : public TProChannel {
   PLATFORM_CLASS(TRGBChannel)
 public:

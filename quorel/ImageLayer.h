@@ -32,6 +32,10 @@ namespace Quorel {
 using Channels::TImageAlign;
 using Platform::TJPEGScale;
 
+/// A layer control that shows a BMP, PNG or JPEG picture, its `Image`, over its background:
+/// aligned by `ImageAlign`, stretched, scaled, tiled, or dragged with the mouse. JPEG pictures
+/// may be decoded at a reduced `Scale`; `AutoSize` fits the control to the picture and its
+/// offsets. The caption and the mask are painted over the picture as on every layer control.
 class TImageLayer : public TLayer {
   PLATFORM_PUBLISHED_CLASS(TImageLayer)
 public:

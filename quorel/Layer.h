@@ -68,6 +68,12 @@ PLATFORM_ENUM_NAMES(TTextFX, "tfxNone", "tfxShadow", "tfxEmboss");
 // The identifiers form files use for TAligns, by ordinal.
 [[nodiscard]] std::span<const char* const> AlignIdents();
 
+/// The base layer control: a windowed control that paints what lies behind it into its own
+/// window, so it looks transparent, then a colour fill inside its four offsets (`clNone` for
+/// none), its caption with an optional shadow or emboss, and last its `Mask`, an 8-bit channel
+/// placed by `MaskAlign`: as a frame stretched along the edges, placed once, or tiled. A frame
+/// mask is a luminosity map: levels below 128 darken what lies beneath, levels above it lighten
+/// it. A change of any layer control is passed on to the transparent layer controls above it.
 class TLayer : public Platform::TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TLayer)
 public:

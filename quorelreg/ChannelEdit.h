@@ -32,6 +32,10 @@
 
 namespace QuorelReg {
 
+/// The Channel Editor: a small modal dialog that edits one channel in place, the mask of a
+/// layer control or the glyph of a button layer. It imports a palette bitmap, exports or clears
+/// the channel, and previews an alpha channel as a mask over a checkerboard and a colour
+/// channel as a glyph that lights up under the mouse.
 class TChannelEdit : public Platform::TForm {
   PLATFORM_PUBLISHED_CLASS(TChannelEdit)
 public:

@@ -36,6 +36,8 @@ using enum TEdgeBorder;
 PLATFORM_ENUM_NAMES(TEdgeBorder, "ebLeft", "ebTop", "ebRight", "ebBottom");
 using TEdgeBorders = TSet<TEdgeBorder>;
 
+/// A button on a tool bar showing an image of the bar's image list by `ImageIndex`, a separator
+/// when its style says so, with a hint under the mouse.
 class TToolButton : public TGraphicControl {
   PLATFORM_PUBLISHED_CLASS(TToolButton)
 public:
@@ -74,6 +76,8 @@ private:
   bool FMouseInside = false;
 };
 
+/// A bar that lays out its tool buttons left to right with the images of its `Images` list,
+/// drawn flat from the theme.
 class TToolBar : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TToolBar)
 public:

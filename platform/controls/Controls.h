@@ -131,6 +131,9 @@ enum : TCursor {
 // and small enough that sums of positions and sizes stay inside 32 bits.
 inline constexpr int32_t MaxFormCoordinate = 1 << 24;
 
+/// The base of every control: its place and size, visibility, colour and font (each following
+/// its parent unless set), caption, hint, popup menu, cursor and the mouse events. A control
+/// without a window of its own draws on its parent's.
 class TControl : public TComponent {
   PLATFORM_PUBLISHED_CLASS(TControl)
 public:
@@ -323,6 +326,9 @@ private:
   friend class TCustomForm;
 };
 
+/// A control with a window of its own, which owns its pixels and clips its children and the
+/// siblings above it. It takes the keyboard focus, has a place in its parent's tab order and
+/// the key events.
 class TWinControl : public TControl {
   PLATFORM_PUBLISHED_CLASS(TWinControl)
 public:

@@ -21,6 +21,8 @@
 
 namespace Platform {
 
+/// A one-line text field: UTF-8 editing by whole characters with a caret, selection with the
+/// mouse and Shift, the clipboard, and `OnChange` after every edit.
 class TEdit : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TEdit)
 public:
@@ -77,6 +79,7 @@ private:
   int32_t FScroll = 0; // pixels of text left of the visible part
 };
 
+/// A box with a tick and a caption that toggles `Checked` on a click or Space.
 class TCheckBox : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TCheckBox)
 public:

@@ -8,6 +8,8 @@ namespace Platform {
 // Calls OnTimer every Interval milliseconds, between messages, while Enabled, Interval is
 // not 0 and OnTimer is assigned. Writing Enabled with the value it has changes nothing, so
 // enabling a running timer keeps its period; any other change starts a new period.
+/// Calls `OnTimer` every `Interval` milliseconds between messages while it is `Enabled`; time
+/// comes from the backend's clock, so a headless run steps it exactly.
 class TTimer : public TComponent {
   PLATFORM_PUBLISHED_CLASS(TTimer)
 public:
@@ -42,6 +44,7 @@ using enum TAlignment;
 PLATFORM_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter");
 
 // A plain container: its colour, a bevel of BevelWidth pixels and its caption.
+/// A plain container: its colour, a bevel of `BevelWidth` pixels and its caption.
 class TPanel : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TPanel)
 public:

@@ -78,6 +78,8 @@ public:
   virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
 };
 
+/// A top-level window with a caption, a border style and a position on the screen; it may be
+/// shown modally, asks `OnCloseQuery` before it closes, and keeps the focused control.
 class TCustomForm : public TWinControl {
   PLATFORM_PUBLISHED_CLASS(TCustomForm)
 public:
@@ -168,6 +170,8 @@ private:
   IDesignerHook* FDesigner = nullptr;
 };
 
+/// The form a form file describes: the root of the components it owns, read from and written to
+/// `object Form1: TForm ... end` text, with its event handlers bound by method name.
 class TForm : public TCustomForm {
   PLATFORM_CLASS(TForm)
 public:

@@ -25,6 +25,8 @@ class TPngImage;
 
 PLATFORM_EXCEPTION(EImageListError, Exception);
 
+/// A strip of equally sized images, read from one bitmap, that tool bars draw their buttons'
+/// images from.
 class TImageList : public TComponent {
   PLATFORM_PUBLISHED_CLASS(TImageList)
 public:

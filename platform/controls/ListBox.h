@@ -33,6 +33,8 @@ class TListBox;
 using TDrawItemEvent =
     std::function<void(TListBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 
+/// A list of text lines with one selected, scrolled by the wheel and the keys, drawn from the
+/// theme.
 class TListBox : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TListBox)
 public:

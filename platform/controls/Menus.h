@@ -8,6 +8,7 @@
 
 namespace Platform {
 
+/// A menu a control names in its popup menu property; `OnPopup` runs before it is shown.
 class TPopupMenu : public TComponent {
   PLATFORM_PUBLISHED_CLASS(TPopupMenu)
 public:

@@ -7,6 +7,8 @@
 
 namespace Platform {
 
+/// A line of text drawn on its parent, aligned in its bounds, with an accelerator letter marked
+/// by '&' that focuses the control named by `FocusControl`.
 class TLabel : public TGraphicControl {
   PLATFORM_PUBLISHED_CLASS(TLabel)
 public:
@@ -53,6 +55,9 @@ private:
 // clicks it), Return clicks it at once. Return elsewhere on the form clicks the default
 // button, Escape the cancel button, Alt and the caption's '&' letter the button itself.
 // A click with the mouse focuses it.
+/// A push button drawn from the theme: pressed by the mouse, by Space or Return when focused;
+/// `Default` and `Cancel` make Return and Escape click it anywhere on the form, and
+/// `ModalResult` closes a modal form.
 class TButton : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TButton)
 public:

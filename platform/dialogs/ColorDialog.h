@@ -25,6 +25,7 @@ PLATFORM_ENUM_NAMES(TColorDialogOption, "cdFullOpen", "cdPreventFullOpen", "cdSh
                     "cdSolidColor", "cdAnyColor");
 using TColorDialogOptions = TSet<TColorDialogOption>;
 
+/// A dialog that picks a colour from a grid or as a hex value, starting at `Color`.
 class TColorDialog : public TCommonDialog {
   PLATFORM_PUBLISHED_CLASS(TColorDialog)
 public:

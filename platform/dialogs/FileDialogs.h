@@ -54,6 +54,8 @@ using TOpenOptions = TSet<TOpenOption>;
 
 class TFileDialogForm;
 
+/// A dialog that asks for a file to open: a folder view, a name field and a `Filter` of file
+/// kinds; shown modally, it answers whether a file was chosen and leaves it in `FileName`.
 class TOpenDialog : public TCommonDialog {
   PLATFORM_PUBLISHED_CLASS(TOpenDialog)
 public:
@@ -96,6 +98,8 @@ private:
   TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
 };
 
+/// A file dialog that asks for a name to save under, and asks before an existing file is
+/// replaced when `Options` say so.
 class TSaveDialog : public TOpenDialog {
   PLATFORM_CLASS(TSaveDialog)
 public:
@@ -109,6 +113,8 @@ protected:
 // then each one: "All (*.bmp;*.png;*.jpg;*.jpeg)|...|Bitmaps (*.bmp)|*.bmp|...".
 [[nodiscard]] std::string GraphicFilter();
 
+/// An open dialog for pictures, with a preview of the chosen file and a filter of every picture
+/// format the platform reads.
 class TOpenPictureDialog : public TOpenDialog {
   PLATFORM_PUBLISHED_CLASS(TOpenPictureDialog)
 public:
@@ -119,6 +125,7 @@ protected:
   [[nodiscard]] bool HasPreview() const override { return true; }
 };
 
+/// A save dialog for pictures, with the picture formats' filter and a preview.
 class TSavePictureDialog : public TOpenPictureDialog {
   PLATFORM_CLASS(TSavePictureDialog)
 public:

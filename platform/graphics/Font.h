@@ -14,6 +14,8 @@ enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using enum TFontStyle;
 using TFontStyles = TSet<TFontStyle>;
 
+/// A font for text: face `Name`, `Height` in pixels (negative for the character height),
+/// `Color` and `Style`; a control stores it only when it differs from its parent's.
 class TFont : public TPersistent {
   PLATFORM_PUBLISHED_CLASS(TFont)
 public:
