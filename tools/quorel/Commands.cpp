@@ -32,7 +32,10 @@ std::string UsageLine(const TCommand& C) {
 
 // Lists the commands whose path starts with Prefix (all of them for an empty one).
 void PrintUsage(std::ostream& Os, const TArgs& Prefix) {
-  Os << "usage: quorel COMMAND [ARGS]\n       quorel --help\n       quorel --version\n\ncommands:\n";
+  Os << "usage: quorel COMMAND [ARGS]\n"
+        "       quorel --help\n"
+        "       quorel --version\n\n"
+        "commands:\n";
   for (const TCommand& c : Commands())
     if (StartsWith(Words(c.Path), Prefix))
       Os << "  " << UsageLine(c) << "\n      " << c.Summary << '\n';
