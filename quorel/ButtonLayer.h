@@ -38,7 +38,7 @@ namespace Quorel {
 
 /// A layer control with a colour `Glyph`, an 8-bit palette channel painted over its background,
 /// that lights up while the mouse is over it and fades back in eight steps when the mouse
-/// leaves, stepped by one hover timer shared by every button layer. It clicks like a button.
+/// leaves, stepped by one hover timer shared by every button layer.
 class TButtonLayer : public TLayer {
   PLATFORM_PUBLISHED_CLASS(TButtonLayer)
 public:
