@@ -25,7 +25,8 @@ PLATFORM_ENUM_NAMES(TColorDialogOption, "cdFullOpen", "cdPreventFullOpen", "cdSh
                     "cdSolidColor", "cdAnyColor");
 using TColorDialogOptions = TSet<TColorDialogOption>;
 
-/// A dialog that picks a colour from a grid or as a hex value, starting at `Color`.
+/// A dialog that picks a colour from a grid of basic colours or in an editor of any colour (hue,
+/// saturation, lightness, red, green, blue or a hex value), starting at `Color`.
 class TColorDialog : public TCommonDialog {
   PLATFORM_PUBLISHED_CLASS(TColorDialog)
 public:

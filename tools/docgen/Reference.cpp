@@ -265,7 +265,10 @@ void WriteIndexPage(std::ostream& Os, const std::vector<TRefClass>& Classes) {
       group = c.Group;
       Os << "<h2>" << HtmlEscape(group) << "</h2>\n<dl>\n";
     }
+    // The first stop followed by a space, where the stop is not part of an ellipsis.
     size_t stop = c.Paragraph.find(". ");
+    while (stop != std::string::npos && stop > 0 && c.Paragraph[stop - 1] == '.')
+      stop = c.Paragraph.find(". ", stop + 1);
     std::string first = stop == std::string::npos ? c.Paragraph : c.Paragraph.substr(0, stop + 1);
     Os << "<dt>" << ClassLink(Classes, c.Class) << "</dt><dd>" << HtmlText(first) << "</dd>\n";
   }

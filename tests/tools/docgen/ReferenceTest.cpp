@@ -157,15 +157,16 @@ class TBare {};
 
 TEST(DocGenReference, IndexListsEachGroupWithTheFirstSentence) {
   std::vector<DocGen::TRefClass> all{
-      {TSample::StaticClass(), "Samples", "First sentence. Second one."},
+      {TSample::StaticClass(), "Samples", "First `a ... b` sentence. Second one."},
       {TSwatch::StaticClass(), "Parts", "Only sentence, without a stop"},
   };
   std::ostringstream os;
   DocGen::WriteIndexPage(os, all);
   std::string html = os.str();
-  EXPECT_NE(html.find("<h2>Samples</h2>\n<dl>\n<dt><a href=\"TSample.html\"><code>TSample</code>"
-                      "</a></dt><dd>First sentence.</dd>\n</dl>\n<h2>Parts</h2>"),
-            std::string::npos)
+  EXPECT_NE(
+      html.find("<h2>Samples</h2>\n<dl>\n<dt><a href=\"TSample.html\"><code>TSample</code>"
+                "</a></dt><dd>First <code>a ... b</code> sentence.</dd>\n</dl>\n<h2>Parts</h2>"),
+      std::string::npos)
       << html;
   EXPECT_NE(html.find("<dd>Only sentence, without a stop</dd>"), std::string::npos);
 }
