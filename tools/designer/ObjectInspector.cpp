@@ -28,30 +28,32 @@ constexpr int32_t DropRows = 8;
 class TObjectInspector::TGridList : public TListBox {
 public:
   TGridList(TComponent* AOwner, TObjectInspector& Inspector)
-      : TListBox(AOwner), FInspector(Inspector) {}
+      : TListBox(AOwner), FInspector(&Inspector) {}
+  // The inspector is going: its own parts are gone while its controls still get messages.
+  void Detach() { FInspector = nullptr; }
 
 protected:
   void WMLButtonDown(TMessage& M) override {
     const TPoint p = LParamToPoint(M.LParam);
     TListBox::WMLButtonDown(M);
-    FInspector.GridMouseDown(p.X, p.Y, false);
+    if (FInspector) FInspector->GridMouseDown(p.X, p.Y, false);
   }
   void WMLButtonDblClk(TMessage& M) override {
     const TPoint p = LParamToPoint(M.LParam);
     TListBox::WMLButtonDblClk(M);
-    FInspector.GridMouseDown(p.X, p.Y, true);
+    if (FInspector) FInspector->GridMouseDown(p.X, p.Y, true);
   }
   void KeyDown(uint16_t& Key, TShiftState Shift) override {
-    FInspector.GridKey(Key);
+    if (FInspector) FInspector->GridKey(Key);
     if (Key) TListBox::KeyDown(Key, Shift);
   }
   void Dispatch(TMessage& M) override {
     TListBox::Dispatch(M);
-    if (M.Msg != WM_PAINT && M.Msg != WM_ERASEBKGND) FInspector.PlaceEditor();
+    if (FInspector && M.Msg != WM_PAINT && M.Msg != WM_ERASEBKGND) FInspector->PlaceEditor();
   }
 
 private:
-  TObjectInspector& FInspector;
+  TObjectInspector* FInspector;
 };
 
 TObjectInspector::TObjectInspector(TComponent* AOwner) : TForm(AOwner) {
@@ -66,7 +68,8 @@ TObjectInspector::TObjectInspector(TComponent* AOwner) : TForm(AOwner) {
   FComponents->SetHeight(96);
   FComponents->OnClick = [this](TObject*) { ComponentClick(); };
 
-  FGrid = new TGridList(this, *this);
+  FGridList = new TGridList(this, *this);
+  FGrid = FGridList;
   FGrid->SetParent(this);
   FGrid->SetAlign(alClient);
   FGrid->SetStyle(lbOwnerDrawFixed);
@@ -127,6 +130,14 @@ TObjectInspector::TObjectInspector(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TObjectInspector::~TObjectInspector() {
+  FGridList->Detach();
+  // The field, the buttons and the list call back through their events while they go.
+  FEdit->OnExit = nullptr;
+  FEdit->OnKeyDown = nullptr;
+  FValues->OnClick = nullptr;
+  FComponents->OnClick = nullptr;
+  FGrid->OnClick = nullptr;
+  FGrid->OnDrawItem = nullptr;
   Unbind();
 }
 

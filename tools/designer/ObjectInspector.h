@@ -104,7 +104,8 @@ private:
   TFormDesigner* FDesigner = nullptr;
   Platform::TListBox* FComponents = nullptr;
   std::vector<Platform::TComponent*> FComponentOf; // by item of FComponents
-  Platform::TListBox* FGrid = nullptr; // a TGridList
+  Platform::TListBox* FGrid = nullptr;
+  TGridList* FGridList = nullptr; // FGrid as what it is
   Platform::TEdit* FEdit = nullptr;
   Platform::TButton* FListButton = nullptr;
   Platform::TButton* FEllipsis = nullptr;
