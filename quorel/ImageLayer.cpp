@@ -24,9 +24,11 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TImageLayer, TLayer, &NewComponentOf<TImageLayer>)
   P.Boolean("ImageClient", &TImageLayer::ImageClient, &TImageLayer::SetImageClient).Default(false);
   P.Boolean("AutoSize", &TImageLayer::AutoSize, &TImageLayer::SetAutoSize).Default(false);
   P.Boolean("AutoScroll", &TImageLayer::AutoScroll, &TImageLayer::SetAutoScroll).Default(false);
+#ifndef QUOREL_WITHOUT_JPEG
   P.Enum("Scale", &TImageLayer::Scale, &TImageLayer::SetScale,
          {"jsFullSize", "jsHalf", "jsQuarter", "jsEighth"})
       .Default(jsFullSize);
+#endif
 }
 
 namespace {
@@ -115,6 +117,7 @@ void TImageLayer::SetAutoSize(bool Value) {
             g->Height() + OffsetTop() + OffsetBottom());
 }
 
+#ifndef QUOREL_WITHOUT_JPEG
 void TImageLayer::SetScale(TJPEGScale Value) {
   FScale = Value;
   auto* jpeg = As<TJPEGImage>(FImage->Graphic());
@@ -126,6 +129,7 @@ void TImageLayer::SetScale(TJPEGScale Value) {
   if (FAutoSize) SetAutoSize(true);
   NotifyOverlays(true);
 }
+#endif
 
 void TImageLayer::AlignControls(TControl* AControl, TRect& Rect) {
   // The picture's place in the whole client rectangle, widened by the offsets because the

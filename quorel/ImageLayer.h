@@ -21,7 +21,11 @@
 // A new picture is not auto-sized, realigns nothing, keeps the scroll offset and does not
 // receive the stored Scale: it only repaints.
 
+// QUOREL_WITHOUT_JPEG builds the class of the package that has no JPEG support
+// (packages/Quorel3B): there it has no Scale, and form files that store one are refused.
+#ifndef QUOREL_WITHOUT_JPEG
 #include "platform/graphics/JPEGImage.h"
+#endif
 #include "platform/graphics/Picture.h"
 #include "quorel/Layer.h"
 
@@ -30,7 +34,9 @@
 namespace Quorel {
 
 using Channels::TImageAlign;
+#ifndef QUOREL_WITHOUT_JPEG
 using Platform::TJPEGScale;
+#endif
 
 /// A layer control that shows a BMP, PNG or JPEG picture, its `Image`, over its background:
 /// aligned by `ImageAlign`, stretched, scaled, tiled, or dragged with the mouse. JPEG pictures
@@ -59,12 +65,14 @@ public:
   // Takes effect at the next hit test and the next mouse move.
   [[nodiscard]] bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+#ifndef QUOREL_WITHOUT_JPEG
   [[nodiscard]] TJPEGScale Scale() const { return FScale; }
   // For a JPEG picture: decodes it now at the new scale (the busy cursor shows meanwhile
   // and is taken back on every path), returns the scroll offset to (0, 0) and, with
   // AutoSize, takes the new size. Decoding errors pass on; the stored value and the
   // JPEG's scale have then changed, and the next paint decodes again.
   void SetScale(TJPEGScale Value);
+#endif
 
   // Whether the picture is wider or taller than the inner rectangle. It does not depend
   // on AutoScroll or ImageAlign.
@@ -101,7 +109,9 @@ private:
   std::unique_ptr<Platform::TPicture> FImage;
   TImageAlign FImageAlign = Channels::aCenter;
   bool FImageClient = false;
+#ifndef QUOREL_WITHOUT_JPEG
   TJPEGScale FScale = Platform::jsFullSize;
+#endif
   bool FAutoSize = false;
   bool FAutoScroll = false;
 };

@@ -12,12 +12,34 @@ std::vector<TClass>& Registry() {
   static std::vector<TClass> R;
   return R;
 }
+int LoadingDepth = 0;
 } // namespace
+
+void SetPackageLoading(bool Loading) {
+  LoadingDepth += Loading ? 1 : -1;
+}
+
+bool PackageLoading() {
+  return LoadingDepth > 0;
+}
+
+std::vector<TClass> RegisteredClasses() {
+  return Registry();
+}
+
+void UnRegisterClassesIf(const std::function<bool(TClass)>& Which) {
+  std::erase_if(Registry(), Which);
+}
 
 void RegisterClass(TClass C) {
   if (!C) throw EFilerError("Cannot register a nil class");
   if (TClass known = GetClass(C->Name)) {
     if (known == C) return;
+    if (PackageLoading()) {
+      if (std::find(Registry().begin(), Registry().end(), C) == Registry().end())
+        Registry().push_back(C);
+      return;
+    }
     throw EFilerError(std::string("A class named ") + C->Name + " already exists");
   }
   Registry().push_back(C);

@@ -44,6 +44,16 @@ void RegisterResource(const TResourceKey& Type, const TResourceKey& Name, const 
   ProcessModule().Entries.push_back({Type, Name, Data, Size});
 }
 
+void UnregisterResourcesIf(const std::function<bool(const unsigned char* Data)>& Which) {
+  std::erase_if(ProcessModule().Entries, [&](const TModule::Entry& e) { return Which(e.Data); });
+}
+
+void EnumResources(const std::function<void(const TResourceKey& Type, const TResourceKey& Name,
+                                            std::span<const uint8_t> Data)>& Proc) {
+  const std::vector<TModule::Entry> entries = ProcessModule().Entries;
+  for (const auto& e : entries) Proc(e.Type, e.Name, std::span<const uint8_t>(e.Data, e.Size));
+}
+
 std::optional<std::span<const uint8_t>> FindResource(HINSTANCE Instance, const TResourceKey& Name,
                                                      const TResourceKey& Type) {
   if (!Instance) return std::nullopt;

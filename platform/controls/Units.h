@@ -15,10 +15,26 @@ struct TUnitInfo {
   std::vector<std::string> Uses;
   std::function<void()> Initialization;
   std::function<void()> Finalization;
+  // Where the registration lives (set by TUnitRegistration): tells which package's
+  // library holds the unit.
+  const void* Origin = nullptr;
 };
 
-// Raises EInvalidOperation for a name registered before.
+// Raises EInvalidOperation for a name registered before, except while a package is being
+// opened (platform/classes/ClassRegistry.h): its loader refuses the package then.
 void RegisterUnit(TUnitInfo Unit);
+// The registered units, the first registered first.
+[[nodiscard]] std::vector<TUnitInfo> RegisteredUnits();
+// Starts one unit (a package's, in the order the package gives), unless it is started;
+// the units it uses must be started already (EInvalidOperation). What its start-up
+// raises is passed on and leaves it not started.
+void InitializeUnit(const std::string& Name, const void* Origin);
+// Ends one started unit and takes it out of the start order.
+void FinalizeUnit(const std::string& Name, const void* Origin);
+// Takes out every unit, started or not, whose origin Which names (a package's that goes)
+// and hands them over: their start-up and shutdown are code of the package, which must
+// not be destroyed once the package's library is closed.
+[[nodiscard]] std::vector<TUnitInfo> TakeUnitsIf(const std::function<bool(const void* Origin)>& Which);
 // Starts the units not started yet. A unit that uses an unknown unit, or a circle of
 // units using each other, raises EInvalidOperation before anything starts. A start-up
 // that raises leaves the units started before it started (FinalizeUnits ends them) and
@@ -33,7 +49,10 @@ void UnregisterUnit(const std::string& Name);
 
 // Registers a unit from a static object in the unit's source file.
 struct TUnitRegistration {
-  explicit TUnitRegistration(TUnitInfo Unit) { RegisterUnit(std::move(Unit)); }
+  explicit TUnitRegistration(TUnitInfo Unit) {
+    Unit.Origin = this;
+    RegisterUnit(std::move(Unit));
+  }
 };
 
 } // namespace Platform

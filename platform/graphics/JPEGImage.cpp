@@ -1,8 +1,35 @@
 #include "platform/graphics/JPEGImage.h"
 
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/codecs/Codecs.h"
+
+// Named by the static library's link option, so that a program linking it statically
+// always gets the registration below.
+extern "C" {
+extern const int PlatformJpegImageUnit;
+const int PlatformJpegImageUnit = 1;
+}
+
 namespace Platform {
 
 PLATFORM_CLASS_IMPL(TJPEGImage, TGraphic, &NewObjectOf<TJPEGImage>)
+
+namespace {
+
+// Pictures read JPEG files while this library is in the process, and no longer once it
+// is unloaded.
+struct TJpegFileFormat {
+  TJpegFileFormat() {
+    TPicture::RegisterFileFormat(
+        {"jpg", "JPEG Image File", TJPEGImage::StaticClass(), [](std::span<const uint8_t> Head) {
+           return Codecs::DetectFormat(Head) == Codecs::TImageFormat::Jpeg;
+         }});
+  }
+  ~TJpegFileFormat() { TPicture::UnregisterFileFormat(TJPEGImage::StaticClass()); }
+};
+const TJpegFileFormat JpegFileFormat;
+
+} // namespace
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;

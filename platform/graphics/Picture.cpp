@@ -1,8 +1,9 @@
 #include "platform/graphics/Picture.h"
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/JPEGImage.h"
 #include "platform/graphics/PngImage.h"
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -17,7 +18,6 @@ std::vector<TFileFormat>& Formats() {
     };
     return std::vector<TFileFormat>{
         {"bmp", "Bitmaps", TBitmap::StaticClass(), Is(Codecs::TImageFormat::Bmp)},
-        {"jpg", "JPEG Image File", TJPEGImage::StaticClass(), Is(Codecs::TImageFormat::Jpeg)},
         {"png", "Portable Network Graphics", TPngImage::StaticClass(),
          Is(Codecs::TImageFormat::Png)},
     };
@@ -29,16 +29,44 @@ std::unique_ptr<TGraphic> NewGraphic(TClass C) {
   return std::unique_ptr<TGraphic>(static_cast<TGraphic*>(TGraphicClass(C).Create()));
 }
 
+// Formats replaced by a later registration, brought back when that one is unregistered
+// (a package holding its own JPEG class that goes leaves the platform's in place).
+std::vector<TFileFormat>& Replaced() {
+  static std::vector<TFileFormat> List;
+  return List;
+}
+
 } // namespace
 
 void TPicture::RegisterFileFormat(TFileFormat Format) {
   auto& List = Formats();
   for (TFileFormat& F : List)
     if (F.Extension == Format.Extension) {
+      Replaced().push_back(std::move(F));
       F = std::move(Format);
       return;
     }
-  List.push_back(std::move(Format));
+  // By extension, so that the list reads the same whichever library registered first.
+  auto at = std::find_if(List.begin(), List.end(),
+                         [&](const TFileFormat& F) { return F.Extension > Format.Extension; });
+  List.insert(at, std::move(Format));
+}
+
+void TPicture::UnregisterFileFormat(TClass GraphicClass) {
+  auto Of = [&](const TFileFormat& F) { return F.GraphicClass.Class() == GraphicClass; };
+  std::erase_if(Replaced(), Of);
+  std::vector<TFileFormat> gone;
+  for (TFileFormat& F : Formats())
+    if (Of(F)) gone.push_back(F);
+  std::erase_if(Formats(), Of);
+  for (const TFileFormat& F : gone) {
+    auto back = std::find_if(Replaced().rbegin(), Replaced().rend(),
+                             [&](const TFileFormat& R) { return R.Extension == F.Extension; });
+    if (back == Replaced().rend()) continue;
+    TFileFormat restored = std::move(*back);
+    Replaced().erase(std::next(back).base());
+    RegisterFileFormat(std::move(restored));
+  }
 }
 
 const std::vector<TFileFormat>& TPicture::FileFormats() {

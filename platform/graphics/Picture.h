@@ -62,9 +62,12 @@ public:
   // After every change: a new graphic, none, or a change made to the graphic itself.
   TNotifyEvent OnChange;
 
-  // The formats known to every picture; the three built in come first. A later
-  // registration for an extension already known replaces it.
+  // The formats known to every picture, in the order of their extensions: bitmaps and
+  // PNG are built in, JPEG comes with the library of TJPEGImage. A later registration for
+  // an extension already known replaces it.
   static void RegisterFileFormat(TFileFormat Format);
+  // Forgets the formats read by GraphicClass, before the library that holds it goes.
+  static void UnregisterFileFormat(TClass GraphicClass);
   [[nodiscard]] static const std::vector<TFileFormat>& FileFormats();
   // The class of the first format whose Matches accepts Head; nullptr when none does.
   [[nodiscard]] static TClass GraphicClassFor(std::span<const uint8_t> Head);
