@@ -186,7 +186,10 @@ void Admit(TPackage& P, const std::string& Asked) {
   if (!decl || ModuleOf(decl) != P.Module)
     throw EPackageError(who + " cannot be loaded: " + P.FileName +
                         " has no package declaration");
-  P.Declaration = static_cast<const TPackageDeclaration*>(decl);
+  using TDeclare = const TPackageDeclaration* (*)();
+  P.Declaration = reinterpret_cast<TDeclare>(decl)();
+  if (!P.Declaration)
+    throw EPackageError(who + " cannot be loaded: " + P.FileName + " declares no package");
   const TPackageDeclaration& d = *P.Declaration;
   if (d.Version != PackageDeclarationVersion || !d.Name || !*d.Name)
     throw EPackageError(who + " cannot be loaded: its declaration is of another version");

@@ -84,10 +84,14 @@ void UnloadPackage(HPackage Package);
 } // namespace Platform
 
 // Declares the package held by the library this is compiled into. Units and Requires are
-// arrays defined beside it.
+// arrays defined beside it. Every package exports the same name, so the declaration is
+// reached through a function: sanitizers take one global name in two libraries for a
+// violation of the one-definition rule.
 #define PLATFORM_PACKAGE(Name, Description, DesignTimeOnly, Units, Requires)                       \
-  extern "C" __attribute__((visibility("default"))) const ::Platform::TPackageDeclaration        \
-      QuorelPackageDeclaration;                                                                    \
-  extern "C" const ::Platform::TPackageDeclaration QuorelPackageDeclaration = {                   \
-      ::Platform::PackageDeclarationVersion, Name, Description, DesignTimeOnly, Units,             \
-      sizeof(Units) / sizeof(Units[0]), Requires, sizeof(Requires) / sizeof(Requires[0])}
+  extern "C" __attribute__((visibility("default"))) const ::Platform::TPackageDeclaration*       \
+  QuorelPackageDeclaration() {                                                                     \
+    static const ::Platform::TPackageDeclaration Declaration = {                                  \
+        ::Platform::PackageDeclarationVersion, Name, Description, DesignTimeOnly, Units,           \
+        sizeof(Units) / sizeof(Units[0]), Requires, sizeof(Requires) / sizeof(Requires[0])};       \
+    return &Declaration;                                                                           \
+  }
