@@ -1,5 +1,7 @@
 #include "channels/Channel.h"
 
+#include "platform/graphics/SurfaceLimits.h"
+
 #include "platform/graphics/codecs/Codecs.h"
 
 #include <algorithm>
@@ -185,6 +187,10 @@ void TProChannel::Deactivate() {
 void TProChannel::SetActive(bool Value) {
   if (Value == FActive) return;
   if (Value) {
+    if (FSize.X > Platform::MaxSurfaceSide || FSize.Y > Platform::MaxSurfaceSide)
+      throw Platform::EOutOfMemory(std::to_string(FSize.X) + " x " + std::to_string(FSize.Y) +
+                                   " pixels is more than " +
+                                   std::to_string(Platform::MaxSurfaceSide) + " a side");
     if (DataSize() > MaxDataSize) throw Platform::EOutOfMemory();
     Activate();
     FActive = true;

@@ -47,8 +47,9 @@ template <class T> void Align4Ptr(T*& P) {
 // Guarantees:
 // - A coordinate below 0 given to SetSize is stored as 0, so every store has a
 //   meaningful row and block size; such a store activates like any empty one.
-// - SetActive(True) refuses, with Platform::EOutOfMemory, a block larger than
-//   MaxDataSize before any descendant's Activate runs. While a store is active its
+// - SetActive(True) refuses, with Platform::EOutOfMemory, a side longer than the
+//   platform's Platform::MaxSurfaceSide and a block larger than MaxDataSize, before any
+//   descendant's Activate runs. While a store is active its
 //   RowBytes and DataSize therefore fit a signed 32-bit integer.
 // - An Activate that raises leaves Active False. A Deactivate that raises still counts
 //   as done: its memory is taken to be gone and Active becomes False.

@@ -60,7 +60,9 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TLayer, TCustomControl, &NewComponentOf<TLayer>) {
       .Default(clWindow)
       .Stored(&TControl::IsColorStored);
   P.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
-  P.Object("Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
+  P.Object("Font", &TControl::Font, &TControl::SetFont)
+      .Stored(&TControl::IsFontStored)
+      .StoredInFull();
   P.Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   P.String("Hint", &TControl::Hint, &TControl::SetHint);
   P.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)

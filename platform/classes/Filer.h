@@ -97,7 +97,7 @@ public:
 private:
   TFormObject WriteComponent(TComponent* C, TComponent* A);
   void WriteProperties(TFormObject& Node, TPersistent* Obj, TPersistent* Anc,
-                       const std::string& Prefix, int Depth);
+                       const std::string& Prefix, int Depth, bool InFull = false);
   void Emit(const std::string& Name, TFormValue Value);
   void SetValue(TFormValue Value);
   [[nodiscard]] TComponent* AncestorOf(TComponent* C) const;

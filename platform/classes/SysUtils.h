@@ -62,6 +62,8 @@ private:
 class EOutOfMemory : public Exception {
 public:
   EOutOfMemory() : Exception("Out of memory") {}
+  // "Out of memory: " and why: a size refused before any memory was asked for.
+  explicit EOutOfMemory(const std::string& Why) : Exception("Out of memory: " + Why) {}
 };
 
 // Raised by a virtual method that a class declares but does not give.

@@ -107,6 +107,8 @@ struct TPropInfo {
   std::function<void(TObject&, TComponent*)> SetComponent;
   // The class a sub-object or a referenced component must have.
   TClass ValueClass = nullptr;
+  // tkClass: written in full whenever stored (TPropDecl::StoredInFull).
+  bool InFull = false;
 
   // tkMethod: the event's callable type (a std::function), the name of the handler it
   // holds ("" when it holds none or an unnamed one), and the writer, which takes a
@@ -269,6 +271,13 @@ public:
     Info().Stored = [Pred](TObject& O) -> bool {
       return std::invoke(Pred, PublishDetail::Self<T>(O));
     };
+    return *this;
+  }
+  // For a sub-object a reader does not start from its defaults (a control's Font starts
+  // as its parent's): whenever it is stored, every property of it is written, whatever
+  // its default and its own Stored predicate say, so that reading gives all of it back.
+  TPropDecl& StoredInFull() {
+    Info().InFull = true;
     return *this;
   }
   // Narrows an enumeration or integer to the ordinals From..To (a subrange type).

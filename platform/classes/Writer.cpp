@@ -107,10 +107,11 @@ std::string TWriter::ReferenceName(TComponent* Ref, TComponent* InRoot) const {
 }
 
 void TWriter::WriteProperties(TFormObject& Node, TPersistent* Obj, TPersistent* Anc,
-                              const std::string& Prefix, int Depth) {
+                              const std::string& Prefix, int Depth, bool InFull) {
   const TPropTable& table = GetPropTable(*Obj);
   for (const TPropInfo& p : table.Props) {
-    if (p.Stored && !p.Stored(*Obj)) continue;
+    // In full, a value is left out only where the ancestor has it already.
+    if (p.Stored && !p.Stored(*Obj) && !InFull) continue;
     // The ancestor's value stands in only where the ancestor has the property at all.
     TObject* a = Anc && Anc->InheritsFrom(p.Declarer) ? Anc : nullptr;
     const std::string path = Prefix + p.Name;
@@ -120,12 +121,12 @@ void TWriter::WriteProperties(TFormObject& Node, TPersistent* Obj, TPersistent* 
       // Sub-objects own no cycle in practice; the bound keeps a faulty table finite.
       if (!sub || Depth >= MaxFormDepth) break;
       TPersistent* subAnc = a ? p.GetObject(*a) : nullptr;
-      WriteProperties(Node, sub, subAnc, path + ".", Depth + 1);
+      WriteProperties(Node, sub, subAnc, path + ".", Depth + 1, InFull || (p.InFull && !subAnc));
       break;
     }
     case tkString: {
       std::string v = p.GetStr(*Obj);
-      if (v == (a ? p.GetStr(*a) : std::string())) break;
+      if (a ? v == p.GetStr(*a) : v.empty() && !InFull) break;
       Node.Properties.push_back({path, TFormValue::Str(std::move(v)), {}});
       break;
     }
@@ -153,7 +154,7 @@ void TWriter::WriteProperties(TFormObject& Node, TPersistent* Obj, TPersistent* 
     }
     default: {
       int64_t v = p.GetOrd(*Obj);
-      if (a ? v == p.GetOrd(*a) : (p.OrdDefault && v == *p.OrdDefault)) break;
+      if (a ? v == p.GetOrd(*a) : (!InFull && p.OrdDefault && v == *p.OrdDefault)) break;
       Node.Properties.push_back({path, OrdinalValue(p, v, path), {}});
       break;
     }

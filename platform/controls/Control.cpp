@@ -106,7 +106,9 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TControl, TComponent, nullptr) {
       .Stored(&TControl::IsColorStored);
   P.Integer("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault).Idents("TCursor");
   P.Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  P.Object("Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
+  P.Object("Font", &TControl::Font, &TControl::SetFont)
+      .Stored(&TControl::IsFontStored)
+      .StoredInFull();
   P.String("Hint", &TControl::Hint, &TControl::SetHint);
   P.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
   P.Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);

@@ -10,6 +10,7 @@
 #include "platform/controls/MessageForm.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/Units.h"
+#include "platform/graphics/SurfaceLimits.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +34,13 @@ static void RegisterStandardClasses() {
 }
 
 // Forms ---------------------------------------------------------------------------------
+
+void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  if (!WindowFits(AWidth, AHeight))
+    throw EInvalidOperation("form too large: " + std::to_string(AWidth) + " x " +
+                            std::to_string(AHeight) + ", " + WindowLimitText());
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomForm>) {
   // Only a control the form was told to focus first; the focus of the moment is no setting.

@@ -136,6 +136,11 @@ public:
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
 
+  // A form is a top-level window, whose framebuffer is taken at its full size: sizes
+  // beyond the platform's window limit (SurfaceLimits.h) raise EInvalidOperation
+  // "form too large: W x H, at most ..." and leave the form as it was.
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+
 protected:
   HWND ParentWindow() override { return nullptr; }
   void CreateParams(TCreateParams& Params) override;

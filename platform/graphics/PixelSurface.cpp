@@ -1,6 +1,7 @@
 #include "platform/graphics/PixelSurface.h"
 
 #include "platform/classes/SysUtils.h"
+#include "platform/graphics/SurfaceLimits.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,9 @@ TPixelBuffer::TPixelBuffer(TSurfaceFormat Format, int32_t Width, int32_t Height,
   if (Width < 0 || Height < 0) throw EInvalidOperation("Negative pixel buffer size");
   const int64_t Stride = Format == TSurfaceFormat::sfBGR24 ? RowBytes24(Width) : int64_t{4} * Width;
   const int64_t Bytes = Stride * Height;
-  if (Stride > INT32_MAX || Bytes > MaxBytes) throw EInvalidOperation("Pixel buffer too large");
+  if (Stride > INT32_MAX || Bytes > MaxBytes || !SurfaceFits(Width, Height))
+    throw EInvalidOperation("Pixel buffer too large: " + std::to_string(Width) + " x " +
+                            std::to_string(Height) + ", " + SurfaceLimitText());
   FSurface = {Format, Width, Height, static_cast<int32_t>(Stride), BottomUp, nullptr};
   if (Bytes == 0) return;
   // aligned_alloc wants a multiple of the alignment.

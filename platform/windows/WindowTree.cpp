@@ -1,6 +1,7 @@
 // The window tree: creation, destruction, parents, visibility, position and stacking.
 
 #include "platform/classes/SysUtils.h"
+#include "platform/graphics/SurfaceLimits.h"
 #include "platform/windows/WindowSystem.h"
 
 #include <algorithm>
@@ -127,6 +128,14 @@ namespace Platform {
 
 using namespace Win;
 
+// A top-level window's framebuffer is taken at its full size, so a size beyond the
+// platform's window limit is refused before the backend is asked for it.
+static void CheckTopLevelSize(int64_t Width, int64_t Height) {
+  if (!WindowFits(Width, Height))
+    throw EInvalidOperation("window too large: " + std::to_string(Width) + " x " +
+                            std::to_string(Height) + ", " + WindowLimitText());
+}
+
 static TWindow* Make(TWindowProc Proc) {
   auto w = std::make_shared<TWindow>();
   w->Id = Sys().NextId++;
@@ -143,6 +152,7 @@ HWND CreateWindowEx(const TCreateParams& P) {
     if (!parent || parent->MessageOnly)
       throw EInvalidOperation("Cannot create a window whose parent is not a window");
   }
+  if (!parent) CheckTopLevelSize(P.Bounds.Width(), P.Bounds.Height());
   (void)Backend(); // a window cannot live without a backend; make it now
   TWindow* w = Make(P.Proc);
   w->Style = P.Style & ~WS_VISIBLE;
@@ -280,6 +290,7 @@ HWND SetParent(HWND Window, HWND NewParent) {
   HWND oldHandle = old ? old->Handle() : nullptr;
   if (old == np && old) return oldHandle;
   bool wasTop = w->IsTopLevel();
+  if (!np && !wasTop) CheckTopLevelSize(w->Rect.Width(), w->Rect.Height());
   // Leaving a tree is a hide there, arriving is a show in the new one.
   ChangeTree(w, {}, [&] { DetachFromParent(w); });
   if (wasTop) {
@@ -369,6 +380,7 @@ bool SetWindowPos(HWND Window, HWND InsertAfter, int32_t X, int32_t Y, int32_t C
   if (!(f & SWP_NOSIZE)) nr = Bounds(nr.Left, nr.Top, std::max(0, wp.cx), std::max(0, wp.cy));
   const bool sized = nr.Width() != w->Rect.Width() || nr.Height() != w->Rect.Height();
   const bool top = w->IsTopLevel();
+  if (top && sized) CheckTopLevelSize(nr.Width(), nr.Height());
   TTreeChange how;
   how.Moved = w;
   how.NoCopy = (f & SWP_NOCOPYBITS) != 0;

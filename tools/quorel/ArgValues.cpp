@@ -1,5 +1,6 @@
 #include "tools/quorel/ArgValues.h"
 
+#include "platform/graphics/SurfaceLimits.h"
 #include "tools/quorel/Commands.h"
 
 #include <charconv>
@@ -57,8 +58,13 @@ Platform::TPoint ParsePoint(const std::string& Option, const std::string& Text) 
 Platform::TPoint ParseSize(const std::string& Option, const std::string& Text) {
   std::vector<std::string> parts = Split(Text, 'x');
   if (parts.size() != 2) throw EUsageError(Option + ": '" + Text + "' is not WxH");
-  return {static_cast<int32_t>(ParseInteger(Option, parts[0], 1, 16384)),
-          static_cast<int32_t>(ParseInteger(Option, parts[1], 1, 16384))};
+  // A form is a window, and windows keep within the platform's limit.
+  const auto w = ParseInteger(Option, parts[0], 1, Platform::MaxWindowSide);
+  const auto h = ParseInteger(Option, parts[1], 1, Platform::MaxWindowSide);
+  if (!Platform::WindowFits(w, h))
+    throw EUsageError(Option + ": " + Text + " is " + std::to_string(w * h) +
+                      " pixels; a form takes " + Platform::WindowLimitText());
+  return {static_cast<int32_t>(w), static_cast<int32_t>(h)};
 }
 
 const std::string& OptionValue(const std::vector<std::string>& Args, size_t& I) {

@@ -11,6 +11,9 @@ size_t CheckedPixelCount(int64_t Width, int64_t Height, const char* Kind) {
     Fail(Kind, "negative dimensions " + std::to_string(Width) + " x " + std::to_string(Height));
   // Each side is at most 2^32 here, so the product cannot overflow 64 bits unless both are
   // huge; dividing first keeps it exact for every input.
+  if (Width > MaxSurfaceSide || Height > MaxSurfaceSide)
+    Fail(Kind, "dimensions " + std::to_string(Width) + " x " + std::to_string(Height) +
+                   " exceed the limit of " + std::to_string(MaxSurfaceSide) + " pixels a side");
   if (Width != 0 && Height > MaxPixels / Width)
     Fail(Kind, "dimensions " + std::to_string(Width) + " x " + std::to_string(Height) +
                    " exceed the limit of " + std::to_string(MaxPixels) + " pixels");

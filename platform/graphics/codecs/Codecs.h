@@ -3,6 +3,7 @@
 // bytes into plain pixel arrays and back, and the graphic classes draw those.
 
 #include "platform/classes/SysUtils.h"
+#include "platform/graphics/SurfaceLimits.h"
 
 #include <array>
 #include <cstdint>
@@ -94,9 +95,10 @@ struct TJpegInfo {
 // bytes: only IHDR, IDAT and IEND chunks, no time or text.
 [[nodiscard]] std::vector<uint8_t> EncodePng(const TImage& Image);
 
-// The largest picture a decoder will allocate for; anything larger is refused with
-// EInvalidGraphic before a byte of pixel memory is taken.
-inline constexpr int64_t MaxPixels = int64_t{1} << 28;
+// The largest picture a decoder will allocate for, the platform's surface limit
+// (SurfaceLimits.h); anything larger, or longer than MaxSurfaceSide a side, is refused
+// with EInvalidGraphic before a byte of pixel memory is taken.
+inline constexpr int64_t MaxPixels = MaxSurfacePixels;
 
 } // namespace Codecs
 } // namespace Platform

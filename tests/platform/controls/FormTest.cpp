@@ -3,6 +3,7 @@
 #include "ControlTestSupport.h"
 
 #include "platform/controls/Menus.h"
+#include "platform/graphics/SurfaceLimits.h"
 #include "tests/support/LiveCount.h"
 
 namespace Platform::Testing {
@@ -174,6 +175,45 @@ TEST_F(FormTest, TerminateEndsRunAndCancelsAModalLoop) {
   Backend->After(30, [] { Application().Terminate(); });
   EXPECT_EQ(dialog.ShowModal(), mrCancel);
   EXPECT_TRUE(Application().Terminated());
+}
+
+// Windows and forms beyond the platform's limit are refused before a framebuffer is asked
+// for, and what was there stays; the limit holds for the window system's own calls too.
+TEST_F(FormTest, SizesBeyondTheWindowLimitAreRefusedAndChangeNothing) {
+  ShowForm();
+  const TRect before = Form->BoundsRect();
+  struct {
+    int32_t W, H;
+    bool Fits;
+  } const sizes[] = {
+      {MaxWindowSide, MaxWindowPixels / MaxWindowSide, true},
+      {MaxWindowSide + 1, 10, false},
+      {10, MaxWindowSide + 1, false},
+      {MaxWindowSide, MaxWindowPixels / MaxWindowSide + 1, false},
+      {100000, 600, false},
+  };
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.W) + " x " + std::to_string(s.H));
+    if (s.Fits) {
+      TForm big(nullptr);
+      EXPECT_NO_THROW(big.SetBounds(0, 0, s.W, s.H));
+      continue;
+    }
+    try {
+      Form->SetBounds(0, 0, s.W, s.H);
+      ADD_FAILURE() << "accepted";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_EQ(e.Message(), "form too large: " + std::to_string(s.W) + " x " +
+                                 std::to_string(s.H) + ", " + WindowLimitText());
+    }
+    EXPECT_EQ(Form->BoundsRect(), before);
+    TCreateParams p;
+    p.Bounds = Bounds(0, 0, s.W, s.H);
+    EXPECT_THROW(CreateWindowEx(p), EInvalidOperation);
+    EXPECT_THROW(SetWindowPos(Form->Handle(), nullptr, 0, 0, s.W, s.H, SWP_NOZORDER),
+                 EInvalidOperation);
+  }
+  EXPECT_EQ(Form->BoundsRect(), before);
 }
 
 } // namespace

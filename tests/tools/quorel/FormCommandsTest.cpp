@@ -35,6 +35,7 @@ TEST_F(FormCommands, UsageAndFailures) {
   std::string bad = Write("bad.qfm", "object F: TForm\n  Bogus = 3\nend\n");
   std::string layer = Write("layer.qfm", "object L: TLayer\nend\n");
   std::string unknown = Write("unknown.qfm", "object F: TForm\n  object X: TNoSuch\n  end\nend\n");
+  std::string wide = Write("wide.qfm", "object F: TForm\n  ClientWidth = 100000\nend\n");
   std::string out = Path("out.png");
   std::string kept = Write("kept.png", "old");
   struct {
@@ -49,6 +50,13 @@ TEST_F(FormCommands, UsageAndFailures) {
       {"render '" + Demo + "' -o a.png -o b.png", 2, "-o given twice"},
       {"render '" + Demo + "' -o x.png --size 0x10", 2, "--size: 0 is not within 1..16384"},
       {"render '" + Demo + "' -o x.png --size 10", 2, "--size: '10' is not WxH"},
+      {"render '" + Demo + "' -o x.png --size 16385x10", 2, "--size: 16385 is not within 1..16384"},
+      {"render '" + Demo + "' -o x.png --size 16384x16384", 2,
+       "--size: 16384x16384 is 268435456 pixels; a form takes at most 16384 x 16384 and "
+       "33554432 pixels"},
+      {"render '" + wide + "' -o '" + out + "'", 1,
+       wide + ": Line 2, column 3: Property ClientWidth of F: form too large: 100000 x 240, at "
+              "most 16384 x 16384 and 33554432 pixels"},
       {"render '" + Demo + "' -o x.png --mouse 1", 2, "--mouse: '1' is not X,Y"},
       {"render '" + Demo + "' -o x.png --mouse a,1", 2, "--mouse: 'a' is not a number"},
       {"render '" + Demo + "' -o x.png --drag 1,2,3", 2, "--drag: '1,2,3' is not X1,Y1,X2,Y2"},
