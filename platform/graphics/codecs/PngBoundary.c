@@ -71,6 +71,17 @@ QPngDecoder* QPngDecoderNew(const unsigned char* Data, size_t Size) {
     return NULL;
   }
   png_set_read_fn(D->Png, D, ReadData);
+  /* libpng believes a chunk's length word and allocates that much before reading a byte
+     of it: a 126-byte file whose sPLT chunk said 1.9 GB got 1.9 GB. Its chunk limit is
+     only a warning while reading, so the chunks that hold their data whole (text,
+     profiles, suggested palettes and every other ancillary one) are skipped instead,
+     which reads them in small pieces; none changes a pixel we return. tRNS is kept, and
+     the critical chunks always are; image data is read in pieces, sized from IHDR. */
+  png_set_user_limits(D->Png, QPngMaxSide, QPngMaxSide);
+  png_set_chunk_malloc_max(D->Png, QPngMaxChunkBytes);
+  png_set_chunk_cache_max(D->Png, QPngMaxAncillaryChunks);
+  png_set_keep_unknown_chunks(D->Png, PNG_HANDLE_CHUNK_NEVER, NULL, -1);
+  png_set_keep_unknown_chunks(D->Png, PNG_HANDLE_CHUNK_AS_DEFAULT, (png_const_bytep) "tRNS", 1);
   return D;
 }
 

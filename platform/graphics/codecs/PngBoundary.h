@@ -19,6 +19,11 @@ typedef struct QPngFrame {
   size_t RowBytes;
 } QPngFrame;
 
+/* What a decoder lets a file ask for before anything is allocated: a side of the
+   platform's largest surface, a chunk of 8 MiB held in memory at once, and a thousand
+   ancillary chunks kept. */
+enum { QPngMaxSide = 65536, QPngMaxChunkBytes = 8 << 20, QPngMaxAncillaryChunks = 1000 };
+
 /* Reads from Data, which must outlive the decoder. NULL when memory is short. */
 QPngDecoder* QPngDecoderNew(const unsigned char* Data, size_t Size);
 void QPngDecoderFree(QPngDecoder* Decoder);

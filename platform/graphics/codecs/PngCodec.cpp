@@ -15,6 +15,7 @@ using namespace Detail;
 namespace {
 
 constexpr const char* Kind = "PNG";
+static_assert(QPngMaxSide == MaxSurfaceSide, "libpng is told the platform's own side limit");
 
 struct TDecoderFree {
   void operator()(QPngDecoder* D) const { QPngDecoderFree(D); }

@@ -15,6 +15,10 @@
 #include <new>
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Platform;
 using namespace Platform::Codecs;
 using namespace CodecTest;
@@ -264,6 +268,10 @@ const TBadCase Cases[] = {
      },
      "exceed the limit"},
     {"png bit depth 3", Png, [] { return PngPatched(24, {3}); }, "bit depth"},
+    // Found by fuzzing: a PLTE chunk whose length says 0x73737373, which libpng took
+    // before reading any of it.
+    {"png chunk of 1.9 GB", Png, [] { return F("found/png-chunk-length-1.9G.png"); },
+     "chunk data is too large"},
     {"png corrupt compressed data", Png,
      [] {
        return PngPatched(41, {0x00, 0x00});
@@ -310,6 +318,30 @@ TEST(BadInput, HugeClaimsAreRefusedBeforeTheirBufferIsTaken) {
     EXPECT_THROW(Decode(C.Format, C.Data), EInvalidGraphic);
     EXPECT_LT(LargestAllocation.load(), size_t{1} << 20);
   }
+}
+
+// libpng allocates with malloc, which the counter above does not see: a child decodes the
+// fuzzers' finding, and what it held resident tells.
+TEST(BadInput, APngChunkTakesNoMoreMemoryThanTheFileHolds) {
+  const TBytes Data = F("found/png-chunk-length-1.9G.png");
+  ASSERT_EQ(Data.size(), 126u);
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    try {
+      (void)DecodePng(Data);
+    } catch (const EInvalidGraphic&) {
+      ::_exit(0);
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  int Status = 0;
+  rusage Usage{};
+  ASSERT_EQ(::wait4(Child, &Status, 0, &Usage), Child);
+  ASSERT_TRUE(WIFEXITED(Status)) << "the child was killed by signal " << WTERMSIG(Status);
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "not refused with EInvalidGraphic";
+  EXPECT_LT(Usage.ru_maxrss, 512 * 1024) << "kilobytes resident for a 126-byte file";
 }
 
 TEST(DetectFormat, KnowsEachFormatByItsSignature) {
