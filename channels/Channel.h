@@ -26,6 +26,10 @@ inline constexpr const char* SDIBSectionFailed = "Unable to Create DIB Section!"
 // A stream (or file) that stops before its header is complete: what little there is
 // tells nothing about the channel, so it is refused rather than read as zeros.
 inline constexpr const char* SStreamTooShort = "Channel stream ends inside its header!";
+// A form's Data block whose pixel rows, as the writer stores them, would take more bytes
+// than the whole block holds: a short or run-length block claiming a huge channel, which
+// the form's next save would write out in full.
+inline constexpr const char* SDataTooShort = "Channel data is shorter than its pixel rows!";
 
 // The row rule of every pixel loop: n rounded up to a multiple of 4. Negative n rounds
 // the same way in two's complement (-5 gives -4); the arithmetic wraps rather than
@@ -133,7 +137,9 @@ public:
   // any other source (nil, another class, an inactive channel) leaves this channel
   // inactive without an error. Assigning a channel to itself changes nothing.
   void Assign(Platform::TPersistent* Source) override;
-  // The binary property "Data" of form files (channels/ChannelProperties.cpp).
+  // The binary property "Data" of form files (channels/ChannelProperties.cpp): the
+  // channel stream, read as LoadFromStream reads it except that a block holding fewer
+  // bytes than its pixel rows take when written raises SDataTooShort.
   void DefineProperties(Platform::TFiler* Filer) override;
 
   // 256 entries of blue, green, red, 0; exists while active, like Bits.
@@ -182,6 +188,8 @@ protected:
 
 private:
   void Changed();
+  // The reader of the form property Data.
+  void LoadFromFormData(Platform::TStream& Stream);
   // PixelStart: the stream position of the pixel rows the file header names, or -1.
   void ReadStream(Platform::TStream& Stream, int64_t PixelStart);
 

@@ -106,5 +106,45 @@ TEST_F(FormRoundTrip, AGlyphWiderThanAnySurfaceIsRefusedAtItsLine) {
   }
 }
 
+// A form stores a channel's rows plain, so a Data block that holds fewer bytes than those
+// rows would be written ever larger than it was read. The fuzzers' 169-byte form claimed a
+// 32768 x 12288 glyph, which saved as 800 MB of hex and took minutes to read back.
+TEST_F(FormRoundTrip, ChannelDataShorterThanItsRowsIsRefusedAtItsLine) {
+  const std::string finding = Slurp(std::filesystem::path(QUOREL_SOURCE_DIR) /
+                                    "tests/quorel/fixtures/found/glyph-claims-32768x12288.qfm");
+  auto mask = [](const std::string& Head, const std::string& Rows) {
+    // Head: the info header's fields from the width on; 256 zero palette entries follow.
+    return "object F: TForm\n  object L: TLayer\n    Mask.Data = {28000000" + Head +
+           std::string(2 * 20 + 2 * 1024, '0') + Rows + "}\n  end\nend\n";
+  };
+  const struct {
+    const char* What;
+    std::string Text;
+    const char* Property; // nullptr: the form reads
+  } rows[] = {
+      {"a glyph claiming 32768 x 12288 in 169 bytes", finding, "Glyph.Data of B"},
+      // 32768 x 32768 in run-length data that ends the bitmap at once.
+      {"run-length rows claiming 1 GiB", mask("00800000008000000000080001000000", "0001"),
+       "Mask.Data of L"},
+      // 4 x 1 in runs: four bytes of rows, fewer than the block holds.
+      {"run-length rows of a small mask", mask("04000000010000000000080001000000", "04070001"),
+       nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.What);
+    try {
+      auto form = Read(row.Text);
+      EXPECT_EQ(row.Property, nullptr) << "accepted";
+      if (!row.Property) EXPECT_EQ(*As<TLayer>(form->FindComponent("L"))->Mask()->Seek(3, 1), 7);
+    } catch (const EParserError& e) {
+      ASSERT_NE(row.Property, nullptr) << e.what();
+      EXPECT_EQ(e.Line(), 3);
+      EXPECT_EQ(e.Column(), 5);
+      EXPECT_EQ(e.Reason(), std::string("Property ") + row.Property +
+                                ": Channel data is shorter than its pixel rows!");
+    }
+  }
+}
+
 } // namespace
 } // namespace Quorel::Testing

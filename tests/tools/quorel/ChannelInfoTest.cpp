@@ -206,11 +206,17 @@ TEST_F(ChannelInfo, HugeClaimsCostWhatTheFileHolds) {
   EXPECT_NE(inspect.Err.find("four.qfm"), std::string::npos) << inspect.Err;
   EXPECT_LT(inspect.MaxResidentKb, 128 * 1024);
 
-  // With room for all four they load: address space, not memory. (Only when the runs
-  // above kept to a few megabytes: a reader that fills its blocks would take 8 GB here.)
+  // With room for all four the form is refused all the same, for what its masks hold: a
+  // form's Data block must hold the rows it claims, which the form would be saved with.
+  // (Only when the runs above kept to a few megabytes: a reader that fills its blocks
+  // would take 8 GB here.)
   if (HasFailure()) return;
   auto all = QuorelToolTest::RunToolLimited({"inspect", formFile}, uint64_t{16} << 30);
-  EXPECT_EQ(all.Code, 0) << all.Err;
+  EXPECT_EQ(all.Code, 1) << all.Out;
+  EXPECT_NE(all.Err.find("four.qfm: Line 8, column 5: Property Mask.Data of L0: Channel data is "
+                         "shorter than its pixel rows!"),
+            std::string::npos)
+      << all.Err;
   EXPECT_LT(all.MaxResidentKb, 128 * 1024);
 #endif
 }
