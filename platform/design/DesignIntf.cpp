@@ -3,6 +3,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/design/PropEdit.h"
 #include "platform/design/StdEditors.h"
+#include "platform/controls/Controls.h"
 #include "platform/graphics/Font.h"
 
 #include <algorithm>
@@ -28,6 +29,9 @@ struct TRegistry {
   std::vector<std::pair<int, TClass>> Classes;
   int NextGroup = 1;
   int Current = 0;
+  bool Pending = false; // changed inside the open group, told when it ends
+  std::vector<std::pair<int, TRegistrationChangedEvent>> Handlers;
+  int NextHandler = 1;
 };
 
 // The platform's own types come with their editors, below anything a package registers.
@@ -62,6 +66,20 @@ bool TypeFits(const TPropertyType& T, const TPropInfo& P) {
   return true;
 }
 
+// Tells the handlers now, or when the open group ends.
+void Changed() {
+  TRegistry& r = Reg();
+  if (r.Current != 0) {
+    r.Pending = true;
+    return;
+  }
+  r.Pending = false;
+  // A copy: a handler may add or remove handlers while this runs.
+  const auto handlers = r.Handlers;
+  for (const auto& [handle, h] : handlers)
+    if (h) h();
+}
+
 } // namespace
 
 void IDesigner::GetComponentNames(TClass C, const std::function<void(const std::string&)>& Proc) {
@@ -85,6 +103,30 @@ std::string IDesigner::GetComponentName(TComponent* Component) {
   return Component ? Component->Name() : std::string();
 }
 
+void IDesigner::RenameComponent(TComponent* Component, const std::string& NewName) {
+  TComponent* root = GetRoot();
+  if (!Component || !root || (Component != root && Component->Owner() != root))
+    throw EInvalidOperation("Only the designed form and its components can be renamed");
+  const std::string old = Component->Name();
+  if (old == NewName) return;
+  if (NewName.empty()) throw EPropertyError("A component on a designed form needs a name");
+  if (!IsValidIdent(NewName)) throw EPropertyError("'" + NewName + "' is not a valid component name");
+  if (!SameIdent(old, NewName)) {
+    const bool taken = SameIdent(root->Name(), NewName) || root->FindComponent(NewName);
+    if (taken) throw EPropertyError("A component named " + NewName + " already exists");
+  }
+  auto* control = As<TControl>(Component);
+  const bool captionFollows =
+      control && control->ControlStyle().Contains(csSetCaption) && control->Caption() == old;
+  try {
+    Component->SetName(NewName);
+  } catch (const EComponentError& E) {
+    throw EPropertyError(E.Message());
+  }
+  if (captionFollows) control->SetCaption(NewName);
+  Modified();
+}
+
 void RegisterComponents(const std::string& Page, const std::vector<TClass>& Classes) {
   if (Page.empty()) throw EInvalidOperation("A palette page needs a name");
   for (TClass c : Classes)
@@ -101,11 +143,15 @@ void RegisterComponents(const std::string& Page, const std::vector<TClass>& Clas
   auto page = std::find_if(r.Pages.begin(), r.Pages.end(),
                            [&](const TPalettePage& p) { return SameIdent(p.Name, Page); });
   if (page == r.Pages.end()) page = r.Pages.insert(r.Pages.end(), TPalettePage{Page, {}});
+  bool added = false;
   for (TClass c : Classes) {
     auto& e = page->Entries;
-    if (std::none_of(e.begin(), e.end(), [&](const TPaletteEntry& x) { return x.Class == c; }))
+    if (std::none_of(e.begin(), e.end(), [&](const TPaletteEntry& x) { return x.Class == c; })) {
       e.push_back({c, r.Current});
+      added = true;
+    }
   }
+  if (added) Changed();
 }
 
 void RegisterComponents(const std::string& Page, std::initializer_list<TClass> Classes) {
@@ -136,6 +182,7 @@ void RegisterPropertyEditor(const TPropertyType& PropertyType, TClass ComponentC
     throw EInvalidOperation(std::string("A property editor for a class type needs the class"));
   Reg().Editors.push_back(
       {PropertyType, ComponentClass, PropertyName, EditorClass, Reg().Current});
+  Changed();
 }
 
 TPropertyEditorClass GetEditorClass(const TPropInfo& Prop, TClass ComponentClass) {
@@ -170,17 +217,32 @@ int BeginRegistrationGroup() {
 }
 
 void EndRegistrationGroup() {
-  Reg().Current = 0;
+  TRegistry& r = Reg();
+  r.Current = 0;
+  if (r.Pending) Changed();
 }
 
 void UnregisterGroup(int Group) {
   TRegistry& r = Reg();
+  size_t removed = 0;
   for (TPalettePage& p : r.Pages)
-    std::erase_if(p.Entries, [&](const TPaletteEntry& e) { return e.Group == Group; });
-  std::erase_if(r.Editors, [&](const TEditorEntry& e) { return e.Group == Group; });
+    removed += std::erase_if(p.Entries, [&](const TPaletteEntry& e) { return e.Group == Group; });
+  removed += std::erase_if(r.Editors, [&](const TEditorEntry& e) { return e.Group == Group; });
   for (auto& [g, c] : r.Classes)
     if (g == Group) UnRegisterClass(c);
   std::erase_if(r.Classes, [&](const auto& gc) { return gc.first == Group; });
+  if (removed > 0) Changed();
+}
+
+int AddRegistrationChangedHandler(TRegistrationChangedEvent Handler) {
+  TRegistry& r = Reg();
+  const int handle = r.NextHandler++;
+  r.Handlers.push_back({handle, std::move(Handler)});
+  return handle;
+}
+
+void RemoveRegistrationChangedHandler(int Handle) {
+  std::erase_if(Reg().Handlers, [&](const auto& h) { return h.first == Handle; });
 }
 
 } // namespace Platform

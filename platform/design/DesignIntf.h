@@ -71,6 +71,12 @@ public:
   // The component of the form named Name (the form itself for its own name), or nullptr.
   [[nodiscard]] virtual TComponent* GetComponent(const std::string& Name);
   [[nodiscard]] virtual std::string GetComponentName(TComponent* Component);
+  // Renames Component (the form or one of its components) to NewName, then Modified. A
+  // name that is empty, not an identifier, or another's on the form (the form's own
+  // included, without regard to case) raises EPropertyError saying so, and the old name
+  // stays. A control whose caption was its name takes the new name as its caption too.
+  // References to it follow, as they hold the component itself.
+  virtual void RenameComponent(TComponent* Component, const std::string& NewName);
 };
 
 // A component class on a palette page.
@@ -109,5 +115,14 @@ void EndRegistrationGroup();
 // Takes away every palette entry and property editor of Group, and unregisters its
 // classes from the class registry.
 void UnregisterGroup(int Group);
+
+// Registration changes, for whatever shows them (a designer's palette, its inspector): the
+// handler runs after palette entries or property editors came or went. What a group
+// registers is told once, when the group ends (a package loaded whole); outside a group
+// each call that changed something tells at once. A handler may add or remove handlers,
+// which takes effect from the next change. Returns a number to remove the handler with.
+using TRegistrationChangedEvent = std::function<void()>;
+int AddRegistrationChangedHandler(TRegistrationChangedEvent Handler);
+void RemoveRegistrationChangedHandler(int Handle);
 
 } // namespace Platform

@@ -31,6 +31,17 @@ void TPropertyEditor::Initialize(IDesigner* Designer, std::vector<TPersistent*> 
   FInstances = std::move(Instances);
 }
 
+void TPropertyEditor::InitializeUnpublished(IDesigner* Designer, std::vector<TPersistent*> Instances,
+                                            const TPropInfo& Prop) {
+  if (Instances.empty()) throw EInvalidOperation("A property editor needs an instance to edit");
+  for (TPersistent* i : Instances)
+    if (!i || !i->InheritsFrom(Prop.Declarer))
+      throw EInvalidOperation("Property " + Prop.Name + " is not a property of every instance");
+  FProps.assign(Instances.size(), &Prop);
+  FDesigner = Designer;
+  FInstances = std::move(Instances);
+}
+
 TPropertyAttributes TPropertyEditor::GetAttributes() {
   return {paMultiSelect, paRevertable};
 }

@@ -59,6 +59,11 @@ public:
   // Binds the editor to Prop of each instance (at least one; each must have Prop in its
   // table). Designer may be nil (an editor used outside a designer).
   void Initialize(IDesigner* Designer, std::vector<TPersistent*> Instances, const TPropInfo& Prop);
+  // Binds the editor to a property that no published table holds but the designer shows
+  // all the same (a component's Name), for every instance through Prop itself, which must
+  // outlive the editor and take instances of every class given.
+  void InitializeUnpublished(IDesigner* Designer, std::vector<TPersistent*> Instances,
+                             const TPropInfo& Prop);
 
   // The default: paMultiSelect and paRevertable.
   virtual TPropertyAttributes GetAttributes();

@@ -14,6 +14,7 @@ namespace Platform {
 PLATFORM_CLASS_IMPL(TOrdinalProperty, TPropertyEditor, &NewObjectOf<TOrdinalProperty>)
 PLATFORM_CLASS_IMPL(TIntegerProperty, TOrdinalProperty, &NewObjectOf<TIntegerProperty>)
 PLATFORM_CLASS_IMPL(TStringProperty, TPropertyEditor, &NewObjectOf<TStringProperty>)
+PLATFORM_CLASS_IMPL(TComponentNameProperty, TStringProperty, &NewObjectOf<TComponentNameProperty>)
 PLATFORM_CLASS_IMPL(TEnumProperty, TOrdinalProperty, &NewObjectOf<TEnumProperty>)
 PLATFORM_CLASS_IMPL(TBoolProperty, TEnumProperty, &NewObjectOf<TBoolProperty>)
 PLATFORM_CLASS_IMPL(TSetProperty, TOrdinalProperty, &NewObjectOf<TSetProperty>)
@@ -100,6 +101,44 @@ std::string TStringProperty::GetValue() {
 
 void TStringProperty::SetValue(const std::string& Value) {
   SetStrValue(Value);
+}
+
+const TPropInfo& TComponentNameProperty::NameProp() {
+  static const TPropInfo prop = [] {
+    TPropInfo p;
+    p.Name = "Name";
+    p.Kind = tkString;
+    p.Declarer = TComponent::StaticClass();
+    p.GetStr = [](TObject& O) { return static_cast<TComponent&>(O).Name(); };
+    p.SetStr = [](TObject& O, const std::string& V) { static_cast<TComponent&>(O).SetName(V); };
+    return p;
+  }();
+  return prop;
+}
+
+TPropertyAttributes TComponentNameProperty::GetAttributes() {
+  // One name per component: never a row for several at once.
+  return {paRevertable};
+}
+
+void TComponentNameProperty::SetValue(const std::string& Value) {
+  auto* c = static_cast<TComponent*>(GetComponent(0));
+  if (Designer()) {
+    Designer()->RenameComponent(c, Value);
+    return;
+  }
+  if (!IsValidIdent(Value)) throw EPropertyError("'" + Value + "' is not a valid component name");
+  try {
+    c->SetName(Value);
+  } catch (const EComponentError& E) {
+    throw EPropertyError(E.Message());
+  }
+}
+
+std::unique_ptr<TPropertyEditor> CreateNameEditor(IDesigner* Designer, TComponent* Component) {
+  auto e = std::make_unique<TComponentNameProperty>();
+  e->InitializeUnpublished(Designer, {Component}, TComponentNameProperty::NameProp());
+  return e;
 }
 
 TPropertyAttributes TEnumProperty::GetAttributes() {

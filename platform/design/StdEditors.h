@@ -156,6 +156,21 @@ public:
   bool AllEqual() override;
 };
 
+// A component's Name, which no published table holds (form files give it in the object's
+// line): the row a designer shows for one selected component. Writing goes through the
+// designer's RenameComponent, which refuses a name that is not an identifier or is taken.
+class TComponentNameProperty : public TStringProperty {
+  PLATFORM_CLASS(TComponentNameProperty)
+public:
+  TPropertyAttributes GetAttributes() override;
+  void SetValue(const std::string& Value) override;
+  // The pseudo-property the editor is bound to.
+  [[nodiscard]] static const TPropInfo& NameProp();
+};
+// The Name editor of Component, bound to Designer.
+[[nodiscard]] std::unique_ptr<TPropertyEditor> CreateNameEditor(IDesigner* Designer,
+                                                                TComponent* Component);
+
 // The standard editor of a property's kind, used when no registration fits.
 [[nodiscard]] TPropertyEditorClass StandardEditorClass(const TPropInfo& Prop);
 

@@ -21,6 +21,10 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// The middle of the palette's tool bar row on the screen: the window at (40, 40), its
+// page tabs 22 pixels high above the bar of 32-pixel buttons.
+constexpr int PaletteRow = 40 + 22 + 18;
+
 class DesignerOnXvfb : public TXvfbTest {
 protected:
   void SetUp() override {
@@ -59,10 +63,12 @@ TEST_F(DesignerOnXvfb, PlaceSaveCloseAndRender) {
   ASSERT_FALSE(palette.empty()) << "the palette window did not appear";
   ASSERT_FALSE(WaitForWindow("^Form1$").empty()) << "the designed form did not appear";
 
-  // The palette window sits at (40, 40): the arrow, a divider, then the Quorel page.
-  Click(40 + 40 + 16, 40 + 18);
+  // The palette window sits at (40, 40): the page tabs, then the tool bar with the arrow,
+  // a divider, and the page shown (Quorel first).
+  Click(40 + 40 + 16, PaletteRow);
   Drag(150, 150, 350, 300); // on the form at (100, 100), snapped to the grid
-  Click(40 + 40 + 3 * 32 + 8 + 2 * 32 + 16, 40 + 18); // the Standard page's TButton
+  Click(40 + 58 + 30, 40 + 11);                // the Standard tab, right of Quorel's
+  Click(40 + 40 + 2 * 32 + 16, PaletteRow);   // its TButton
   Click(200, 200);
   X->Xdo({"key", "ctrl+s"});
   ASSERT_TRUE(FileHolds(form, "object Button1: TButton")) << "Ctrl+S did not save the form";
@@ -107,7 +113,7 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   ASSERT_FALSE(WaitForWindow("^Form1$").empty()) << "the designed form did not appear";
   ASSERT_FALSE(WaitForWindow("^Object Inspector$").empty()) << "the inspector did not appear";
 
-  Move(40 + 40 + 16, 40 + 18); // TLayer on the palette
+  Move(40 + 40 + 16, PaletteRow); // TLayer on the palette
   X->Xdo({"click", "1"});
   Drag(150, 150, 350, 300); // the layer at (148, 148), 200 x 152 on the screen
   std::this_thread::sleep_for(300ms);
@@ -144,8 +150,8 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   RequestClose(X->Display(), std::stoul(editor));
   std::this_thread::sleep_for(300ms);
 
-  // Save on the palette: (40, 40), after the arrow, two pages of three and New, Open.
-  Click(40 + 356 + 24, 40 + 18);
+  // Save on the palette: (40, 40), after the arrow, the widest page and New, Open.
+  Click(40 + 252 + 24, PaletteRow);
   ASSERT_TRUE(FileHolds(form, "object Layer1: TLayer")) << "Save did not save the form";
   ASSERT_TRUE(FileHolds(form, "Mask.Data")) << "the saved form has no mask";
 

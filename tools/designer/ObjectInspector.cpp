@@ -2,6 +2,7 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/controls/Theme.h"
+#include "platform/design/StdEditors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -264,6 +265,9 @@ void TObjectInspector::FillRows() {
     } catch (const std::exception& E) {
       Application().HandleException(E);
     }
+    // The name is no published property, but a component is renamed here like any.
+    if (instances.size() == 1)
+      if (auto* c = As<TComponent>(instances.front())) editors.push_back(CreateNameEditor(FDesigner, c));
     for (auto& e : Sorted(std::move(editors))) {
       TRow row;
       row.Path = e->GetName();

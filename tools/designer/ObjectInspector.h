@@ -1,6 +1,7 @@
 #pragma once
 // The Object Inspector: the published properties of the designer's selection, sorted by
-// name, each shown and changed through its property editor.
+// name, each shown and changed through its property editor; with one component selected,
+// its Name among them.
 //
 //   at the top            the form and its components, "Name: TClass"; a click selects one
 //   a row                 the property's name (indented under the row it belongs to) and

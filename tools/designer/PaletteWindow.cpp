@@ -5,6 +5,7 @@
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/graphics/codecs/Codecs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -68,6 +69,7 @@ void ReapRunChildren() {
 } // namespace
 
 TPaletteWindow::~TPaletteWindow() {
+  if (FRegistrationHandler) RemoveRegistrationChangedHandler(FRegistrationHandler);
   if (FInspector) FInspector->Unbind();
   if (FPoster) DeallocateHWnd(FPoster);
   ReapRunChildren();
@@ -75,22 +77,65 @@ TPaletteWindow::~TPaletteWindow() {
   for (const std::string& f : FRunFiles) std::filesystem::remove(f, ec);
 }
 
+namespace {
+constexpr int32_t TabsHeight = 22;
+constexpr int32_t BarHeight = 36;
+constexpr int32_t ButtonSize = 32;
+constexpr int32_t DividerWidth = 8;
+} // namespace
+
 void TPaletteWindow::Setup(TFormDesigner& Designer, std::string FileName) {
   FFileName = std::move(FileName);
   ShowFileName();
-  FImages = new TImageList(this);
-  FImages->SetWidth(24);
-  FImages->SetHeight(24);
+  FTabs = new TPaletteTabs(this);
+  FTabs->SetParent(this);
+  FTabs->SetAlign(alTop);
+  FTabs->SetHeight(TabsHeight);
+  FTabs->OnChange = [this] { ShowCurrentPage(); };
   FToolBar = new TToolBar(this);
   FToolBar->SetParent(this);
   FToolBar->SetAlign(alTop);
   FToolBar->SetFlat(true);
-  FToolBar->SetButtonWidth(32);
-  FToolBar->SetButtonHeight(32);
-  FToolBar->SetHeight(36);
+  FToolBar->SetButtonWidth(ButtonSize);
+  FToolBar->SetButtonHeight(ButtonSize);
+  FToolBar->SetHeight(BarHeight);
+  for (const char* caption : {"New", "Open", "Save", "Save As", "Run"}) {
+    auto* b = new TButton(this);
+    b->SetParent(this);
+    b->SetCaption(caption);
+    const std::string c = caption;
+    b->OnClick = [this, c](TObject*) {
+      if (c == "New") NewForm();
+      else if (c == "Open") OpenForm();
+      else if (c == "Save") (void)Save();
+      else if (c == "Save As") (void)SaveAs();
+      else Guarded([this] { (void)RunForm(); });
+    };
+    FCommands.push_back(b);
+  }
+  SetKeyPreview(true);
+  OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) { Command(Key, Shift); };
+  OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = ConfirmClose(); };
+  Bind(Designer);
+  RebuildPalette();
+  FRegistrationHandler = AddRegistrationChangedHandler([this] { RebuildPalette(); });
+}
+
+void TPaletteWindow::RebuildPalette() {
+  if (!FToolBar) return;
+  std::string current;
+  if (FTabs->TabIndex() >= 0) current = FTabs->Tabs()[static_cast<size_t>(FTabs->TabIndex())];
+  for (const TPaletteButton& b : FButtons) delete b.Button;
+  FButtons.clear();
+  // A new list, so that no button shows an image of a class that went.
+  FToolBar->SetImages(nullptr);
+  delete FImages;
+  FImages = new TImageList(this);
+  FImages->SetWidth(24);
+  FImages->SetHeight(24);
   FToolBar->SetImages(FImages);
 
-  auto add = [&](TClass C, TToolButtonStyle Style) {
+  auto add = [&](TClass C, TToolButtonStyle Style, int Page) {
     auto* b = new TToolButton(this);
     b->SetStyle(Style);
     b->SetParent(FToolBar);
@@ -103,43 +148,66 @@ void TPaletteWindow::Setup(TFormDesigner& Designer, std::string FileName) {
     }
     b->SetShowHint(true);
     b->OnClick = [this](TObject* S) { ButtonClick(S); };
-    FButtons.push_back({b, C});
+    FButtons.push_back({b, C, Page});
   };
-  add(nullptr, tbsCheck); // the arrow: select
-  int32_t width = 32;
-  for (const TPalettePage& page : PalettePages()) {
-    add(nullptr, tbsDivider);
-    width += 8;
-    for (const TPaletteEntry& e : page.Entries) {
-      add(e.Class, tbsCheck);
-      width += 32;
-    }
+  add(nullptr, tbsCheck, -1); // the arrow: select
+  add(nullptr, tbsDivider, -1);
+  std::vector<std::string> names;
+  const std::vector<TPalettePage> pages = PalettePages();
+  for (size_t p = 0; p < pages.size(); ++p) {
+    names.push_back(pages[p].Name);
+    for (const TPaletteEntry& e : pages[p].Entries) add(e.Class, tbsCheck, static_cast<int>(p));
   }
+  FTabs->SetTabs(names);
+  if (!current.empty()) (void)ShowPage(current);
+  // A class that went with its package can no longer be placed.
+  if (FDesigner && FDesigner->Placing() && !ClassButton(FDesigner->Placing()))
+    FDesigner->SetPlacing(nullptr);
+  ShowCurrentPage();
+  ShowPlacing();
+  LayOut();
+}
+
+void TPaletteWindow::LayOut() {
+  // As wide as the widest page, so the commands stay put when another tab is picked.
+  size_t widest = 0;
+  for (int p = 0; p < static_cast<int>(FTabs->Tabs().size()); ++p)
+    widest = std::max<size_t>(widest, std::count_if(FButtons.begin(), FButtons.end(),
+                                                    [&](const TPaletteButton& b) { return b.Page == p; }));
+  const int32_t bar = ButtonSize + DividerWidth + static_cast<int32_t>(widest) * ButtonSize;
   // The file commands to the right of the palette, in the tool bar's row, so that the
   // window covers no more of the screen than the palette does.
-  int32_t x = width + 12;
-  for (const char* caption : {"New", "Open", "Save", "Save As", "Run"}) {
-    auto* b = new TButton(this);
-    b->SetParent(this);
-    b->SetCaption(caption);
-    const int32_t w = std::string(caption) == "Save As" ? 64 : 48;
-    b->SetBounds(x, 6, w, 24);
+  int32_t x = std::max(bar, FTabs->TabsWidth()) + 12;
+  for (TButton* b : FCommands) {
+    const int32_t w = b->Caption() == "Save As" ? 64 : 48;
+    b->SetBounds(x, TabsHeight + 6, w, 24);
+    b->BringToFront();
     x += w + 4;
-    const std::string c = caption;
-    b->OnClick = [this, c](TObject*) {
-      if (c == "New") NewForm();
-      else if (c == "Open") OpenForm();
-      else if (c == "Save") (void)Save();
-      else if (c == "Save As") (void)SaveAs();
-      else Guarded([this] { (void)RunForm(); });
-    };
-    FCommands.push_back(b);
   }
-  SetBounds(40, 40, x + 4, 36);
-  SetKeyPreview(true);
-  OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) { Command(Key, Shift); };
-  OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = ConfirmClose(); };
-  Bind(Designer);
+  SetBounds(Left() ? Left() : 40, Top() ? Top() : 40, x + 4, TabsHeight + BarHeight);
+}
+
+bool TPaletteWindow::ShowPage(const std::string& Page) {
+  const auto& tabs = FTabs->Tabs();
+  for (size_t i = 0; i < tabs.size(); ++i)
+    if (SameIdent(tabs[i], Page)) {
+      FTabs->SetTabIndex(static_cast<int>(i));
+      ShowCurrentPage();
+      return true;
+    }
+  return false;
+}
+
+void TPaletteWindow::ShowCurrentPage() {
+  const int page = FTabs->TabIndex();
+  for (const TPaletteButton& b : FButtons) b.Button->SetVisible(b.Page < 0 || b.Page == page);
+}
+
+TToolButton* TPaletteWindow::ClassButton(TClass C) const {
+  if (!C) return nullptr;
+  for (const TPaletteButton& b : FButtons)
+    if (b.Class == C) return b.Button;
+  return nullptr;
 }
 
 void TPaletteWindow::Setup(std::unique_ptr<TFormDesigner> Designer, std::string FileName) {
@@ -215,8 +283,8 @@ void TPaletteWindow::Command(uint16_t Key, TShiftState Shift) {
 }
 
 TClass TPaletteWindow::ClassOf(TToolButton* Button) const {
-  for (auto& [b, c] : FButtons)
-    if (b == Button) return c;
+  for (const TPaletteButton& b : FButtons)
+    if (b.Button == Button) return b.Class;
   return nullptr;
 }
 
@@ -228,8 +296,8 @@ void TPaletteWindow::ButtonClick(TObject* Sender) {
 }
 
 void TPaletteWindow::ShowPlacing() {
-  for (auto& [b, c] : FButtons)
-    if (!b->IsSeparator()) b->SetDown(c == FDesigner->Placing());
+  for (const TPaletteButton& b : FButtons)
+    if (!b.Button->IsSeparator()) b.Button->SetDown(b.Class == FDesigner->Placing());
 }
 
 void TPaletteWindow::Guarded(const std::function<void()>& Action) {

@@ -1,8 +1,10 @@
 #pragma once
-// The designer's main window: a tool bar with a button for each class on each palette page
-// (a divider between pages), its palette image on it, and an arrow first that goes back to
-// selecting; a pressed class button stays down until the class is placed. Below it the
-// file commands:
+// The designer's main window: a tab per palette page, and below the tabs a tool bar with an
+// arrow first that goes back to selecting, then a button for each class of the current
+// page with its palette image; a pressed class button stays down until the class is placed.
+// The palette is built again whenever registrations change (a package loaded or taken
+// away), keeping the page shown when it is still there. Right of the tool bar the file
+// commands:
 //
 //   New (Ctrl+N)          a new empty form, with no file yet
 //   Open (Ctrl+O)         a form file (.qfm) chosen in the open dialog; one that cannot be
@@ -15,6 +17,7 @@
 
 #include "FormDesigner.h"
 #include "ObjectInspector.h"
+#include "PaletteTabs.h"
 
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/Forms.h"
@@ -41,8 +44,16 @@ public:
   [[nodiscard]] const std::string& FileName() const { return FFileName; }
 
   [[nodiscard]] Platform::TToolBar* ToolBar() const { return FToolBar; }
+  [[nodiscard]] TPaletteTabs* Tabs() const { return FTabs; }
   // The class of each tool button, nullptr for the arrow and the dividers.
   [[nodiscard]] Platform::TClass ClassOf(Platform::TToolButton* Button) const;
+  // The tool button of class C (on whichever page), or nullptr.
+  [[nodiscard]] Platform::TToolButton* ClassButton(Platform::TClass C) const;
+  // Makes the tool bar show the page named Page; false when there is none.
+  bool ShowPage(const std::string& Page);
+  // Builds the tabs and tool buttons for the pages registered now; registration changes
+  // call it.
+  void RebuildPalette();
   void NewForm();
   void OpenForm();
   // Writes the designed form to its file (Save As without one); false when nothing was
@@ -65,6 +76,8 @@ protected:
 private:
   void ButtonClick(Platform::TObject* Sender);
   void ShowPlacing();
+  void ShowCurrentPage();
+  void LayOut();
   void Bind(TFormDesigner& Designer);
   void Replace(std::unique_ptr<TFormDesigner> Next, std::string FileName);
   void ShowFileName();
@@ -84,8 +97,15 @@ private:
   std::vector<std::string> FRunFiles; // the copies Run wrote, removed when the window goes
   std::string FFileName;
   Platform::TToolBar* FToolBar = nullptr;
+  TPaletteTabs* FTabs = nullptr;
   Platform::TImageList* FImages = nullptr;
-  std::vector<std::pair<Platform::TToolButton*, Platform::TClass>> FButtons;
+  struct TPaletteButton {
+    Platform::TToolButton* Button;
+    Platform::TClass Class;
+    int Page; // -1: on every page (the arrow, its divider)
+  };
+  std::vector<TPaletteButton> FButtons;
+  int FRegistrationHandler = 0;
 };
 
 // The palette image of a class (the RT_BITMAP resource named after it in capitals), with

@@ -176,3 +176,40 @@ TEST_F(RegistryTest, BadRegistrationsChangeNothing) {
 TEST_F(RegistryTest, OnlyOneGroupAtATime) {
   EXPECT_THROW(BeginRegistrationGroup(), EInvalidOperation);
 }
+
+TEST_F(RegistryTest, ChangesAreToldOncePerGroupAndAtOnceOutsideOne) {
+  int told = 0;
+  const int handle = AddRegistrationChangedHandler([&] { ++told; });
+  RegisterComponents("Alpha", {TSample::StaticClass()});
+  RegisterComponents("Alpha", {TOther::StaticClass()});
+  EXPECT_EQ(told, 0) << "inside a group nothing is told before it ends";
+  EndRegistrationGroup();
+  EXPECT_EQ(told, 1);
+  // Outside a group, each call that changes something tells; one that changes nothing
+  // does not.
+  RegisterComponents("Alpha", {TSample::StaticClass()});
+  EXPECT_EQ(told, 1);
+  const int group = BeginRegistrationGroup();
+  EndRegistrationGroup();
+  EXPECT_EQ(told, 1) << "an empty group changed nothing";
+  UnregisterGroup(group);
+  EXPECT_EQ(told, 1);
+  UnregisterGroup(FGroup);
+  EXPECT_EQ(told, 2);
+  EXPECT_FALSE(FindPalettePage("Alpha"));
+  // A handler that removes itself while told is not told again.
+  int second = 0;
+  int self = 0;
+  self = AddRegistrationChangedHandler([&] {
+    ++second;
+    RemoveRegistrationChangedHandler(self);
+  });
+  FGroup = BeginRegistrationGroup();
+  RegisterComponents("Alpha", {TSample::StaticClass()});
+  EndRegistrationGroup();
+  UnregisterGroup(FGroup);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(told, 4);
+  RemoveRegistrationChangedHandler(handle);
+  FGroup = BeginRegistrationGroup();
+}

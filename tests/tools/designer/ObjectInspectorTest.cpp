@@ -4,6 +4,7 @@
 #include "ObjectInspector.h"
 
 #include "channels/Channel.h"
+#include "platform/controls/Menus.h"
 #include "platform/dialogs/Dialogs.h"
 #include "quorelreg/ChannelEdit.h"
 
@@ -57,6 +58,7 @@ protected:
     ASSERT_TRUE(e->Visible());
     Click(On(e, 4, e->Height() / 2));
     Key('A', {VK_CONTROL});
+    Key(VK_DELETE);
     for (unsigned char ch : Text) Backend->TypeChar(ch);
     Process();
     Key(VK_RETURN);
@@ -153,6 +155,64 @@ TEST_F(ObjectInspectorTest, TypedValuesAreWrittenAtOnceAndBadOnesReported) {
   Process();
   EXPECT_EQ(Inspector->RowValue(Inspector->FindRow("Left")), "40");
   EXPECT_EQ(Inspector->RowName(Inspector->SelectedRow()), "Left") << "the row stays selected";
+}
+
+TEST_F(ObjectInspectorTest, TheNameRowRenamesAndRefusesWithTheOldNameKept) {
+  auto* button = Place<TButton>(Bounds(16, 16, 75, 25));
+  auto* layer = Place<TLayer>(Bounds(16, 120, 120, 80));
+  layer->SetCaption("Layer");
+  // A reference by pointer: the form file writes whatever the menu is called now.
+  auto* menu = new TPopupMenu(Form());
+  menu->SetName("Menu1");
+  button->SetPopupMenu(menu);
+  D->Select(layer);
+  Process();
+  ClickRow("Name");
+  TypeValue("Backdrop");
+  EXPECT_EQ(layer->Name(), "Backdrop");
+  EXPECT_EQ(layer->Caption(), "Layer") << "a caption of its own stays";
+  D->Select(button);
+  Process();
+  ClickRow("Name");
+  EXPECT_EQ(Inspector->ValueEdit()->Text(), "Button1");
+  TypeValue("Backdrop2");
+  EXPECT_EQ(button->Caption(), "Backdrop2") << "a caption that was the name follows it";
+  EXPECT_EQ(Inspector->ComponentList()->Items(1), "Backdrop2: TButton");
+  D->RenameComponent(menu, "Actions");
+  EXPECT_NE(D->FormText().find("PopupMenu = Actions"), std::string::npos);
+
+  struct TRefusal {
+    const char* Typed;
+    const char* Message;
+  };
+  const TRefusal refusals[] = {
+      {"2nd", "'2nd' is not a valid component name"},
+      {"my layer", "'my layer' is not a valid component name"},
+      {"backdrop", "A component named backdrop already exists"},
+      {"FORM1", "A component named FORM1 already exists"},
+      {"", "A component on a designed form needs a name"},
+  };
+  for (const TRefusal& r : refusals) {
+    const std::string before = D->FormText();
+    Backend->ClearMessageBoxes();
+    TypeValue(r.Typed);
+    ASSERT_EQ(Backend->MessageBoxes().size(), 1u) << r.Typed;
+    EXPECT_EQ(Backend->MessageBoxes()[0].Text, r.Message);
+    EXPECT_EQ(button->Name(), "Backdrop2");
+    EXPECT_EQ(D->FormText(), before);
+    EXPECT_EQ(Inspector->ValueEdit()->Text(), "Backdrop2");
+  }
+  // Another case of its own name is a rename, and one undo step brings the old back.
+  TypeValue("BACKDROP2");
+  EXPECT_EQ(button->Name(), "BACKDROP2");
+  D->Undo();
+  ASSERT_NE(Form()->FindComponent("Backdrop2"), nullptr);
+  EXPECT_EQ(Form()->FindComponent("Backdrop2")->Name(), "Backdrop2");
+
+  // With several selected there is no Name row.
+  D->Select(Form()->FindComponent("Backdrop"), true);
+  Process();
+  EXPECT_EQ(Inspector->FindRow("Name"), -1);
 }
 
 TEST_F(ObjectInspectorTest, ValueListsAndReadOnlyRows) {

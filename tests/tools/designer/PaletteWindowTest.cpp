@@ -3,6 +3,7 @@
 #include "DesignerTestSupport.h"
 #include "PaletteWindow.h"
 
+#include "platform/controls/ListBox.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <cstdio>
@@ -33,19 +34,32 @@ protected:
   std::unique_ptr<TPaletteWindow> Palette;
 };
 
-TEST_F(PaletteWindowTest, OneButtonPerClassInPageOrder) {
-  TToolBar* bar = Palette->ToolBar();
-  std::vector<std::string> order;
+// What the tool bar shows now: "arrow", "|" for a divider, class names; with Images, each
+// class button must have its palette image.
+std::vector<std::string> ShownButtons(const TPaletteWindow& P, bool Images = true) {
+  std::vector<std::string> out;
+  TToolBar* bar = P.ToolBar();
   for (int i = 0; i < bar->ButtonCount(); ++i) {
     TToolButton* b = bar->Buttons(i);
-    TClass c = Palette->ClassOf(b);
-    order.push_back(b->IsSeparator() ? "|" : c ? c->Name : "arrow");
-    if (c) {
+    if (!b->Visible()) continue;
+    TClass c = P.ClassOf(b);
+    out.push_back(b->IsSeparator() ? "|" : c ? c->Name : "arrow");
+    if (c && Images) {
       EXPECT_GE(b->ImageIndex(), 0) << c->Name << " has its palette image";
     }
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"arrow", "|", "TLayer", "TImageLayer", "TButtonLayer",
-                                             "|", "TPanel", "TLabel", "TButton"}));
+  return out;
+}
+
+TEST_F(PaletteWindowTest, OneTabPerPageEachClassAButtonInOrder) {
+  EXPECT_EQ(Palette->Tabs()->Tabs(), (std::vector<std::string>{"Quorel", "Standard"}));
+  EXPECT_EQ(ShownButtons(*Palette),
+            (std::vector<std::string>{"arrow", "|", "TLayer", "TImageLayer", "TButtonLayer"}));
+  // A press on a tab shows its page.
+  Click(On(Palette->Tabs(), Palette->Tabs()->TabRect(1).Left + 5, 8));
+  EXPECT_EQ(Palette->Tabs()->TabIndex(), 1);
+  EXPECT_EQ(ShownButtons(*Palette),
+            (std::vector<std::string>{"arrow", "|", "TPanel", "TLabel", "TButton"}));
   const Codecs::TImage img = PaletteImage(Quorel::TLayer::StaticClass());
   ASSERT_EQ(img.Width, 24);
   ASSERT_EQ(img.Height, 24);
@@ -53,8 +67,37 @@ TEST_F(PaletteWindowTest, OneButtonPerClassInPageOrder) {
   EXPECT_EQ(img.Pixels[(12 * 24 + 12) * 4 + 3], 255);
 }
 
+TEST_F(PaletteWindowTest, RegistrationsComingAndGoingRebuildThePalette) {
+  ASSERT_TRUE(Palette->ShowPage("Standard"));
+  const int group = BeginRegistrationGroup();
+  RegisterComponents("Extra", {TToolBar::StaticClass()});
+  RegisterComponents("Quorel", {TListBox::StaticClass()});
+  EndRegistrationGroup();
+  EXPECT_EQ(Palette->Tabs()->Tabs(), (std::vector<std::string>{"Quorel", "Standard", "Extra"}));
+  EXPECT_EQ(Palette->Tabs()->Tabs()[static_cast<size_t>(Palette->Tabs()->TabIndex())], "Standard")
+      << "the page shown stays";
+  ASSERT_TRUE(Palette->ShowPage("Quorel"));
+  EXPECT_EQ(ShownButtons(*Palette, false),
+            (std::vector<std::string>{"arrow", "|", "TLayer", "TImageLayer", "TButtonLayer",
+                                      "TListBox"}));
+  // The class being placed goes with its page.
+  ASSERT_TRUE(Palette->ShowPage("Extra"));
+  Click(On(Palette->ClassButton(TToolBar::StaticClass()), 10, 10));
+  EXPECT_EQ(D->Placing(), TToolBar::StaticClass());
+  const int32_t wide = Palette->Width();
+  UnregisterGroup(group);
+  EXPECT_EQ(Palette->Tabs()->Tabs(), (std::vector<std::string>{"Quorel", "Standard"}));
+  EXPECT_EQ(Palette->Tabs()->TabIndex(), 0) << "a page that went gives way to the first";
+  EXPECT_EQ(Palette->ClassButton(TToolBar::StaticClass()), nullptr);
+  EXPECT_EQ(D->Placing(), nullptr);
+  EXPECT_LT(Palette->Width(), wide) << "the window fits the palette left";
+  Process();
+  Click(OnForm(40, 40));
+  EXPECT_EQ(Form()->ComponentCount(), 0);
+}
+
 TEST_F(PaletteWindowTest, APickedClassStaysDownUntilPlaced) {
-  TToolButton* layerButton = Palette->ToolBar()->Buttons(2);
+  TToolButton* layerButton = Palette->ClassButton(Quorel::TLayer::StaticClass());
   Click(On(layerButton, 10, 10));
   EXPECT_EQ(D->Placing(), Quorel::TLayer::StaticClass());
   EXPECT_TRUE(layerButton->Down());
