@@ -109,6 +109,10 @@ public:
   // Raised before any owned component goes; descendants may still use their state here.
   virtual void Destroying();
 
+  // This component's place in the order of creation of all components (see
+  // ComponentsCreated).
+  [[nodiscard]] uint64_t CreationNumber() const { return FCreationNumber; }
+
 protected:
   virtual void Notification(TComponent* AComponent, TOperation Operation);
   virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
@@ -129,7 +133,19 @@ private:
   std::unordered_map<std::string, TComponent*> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
+  // The list of every live component, kept in the components themselves so that making
+  // one costs no allocation.
+  TComponent* FLivePrev = nullptr;
+  TComponent* FLiveNext = nullptr;
+  uint64_t FCreationNumber = 0;
+  friend void EnumLiveComponents(const std::function<void(TComponent*)>& Proc);
 };
+
+// Every component alive now, the oldest first: a package loader looks for those whose code
+// it is about to unload. Proc must not make or free components.
+void EnumLiveComponents(const std::function<void(TComponent*)>& Proc);
+// How many components were made so far; the next one made gets this CreationNumber.
+[[nodiscard]] uint64_t ComponentsCreated();
 
 [[nodiscard]] bool IsValidIdent(const std::string& Ident);
 

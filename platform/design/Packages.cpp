@@ -1,6 +1,7 @@
 #include "platform/design/Packages.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Component.h"
 #include "platform/classes/Resources.h"
 #include "platform/controls/Units.h"
 #include "platform/design/DesignIntf.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -33,6 +35,9 @@ struct TPackage {
   int Group = 0;
   std::vector<HPackage> Required;
   std::vector<std::pair<std::string, const void*>> Started;
+  // The creation numbers of the components made while the package was opened and its
+  // units started (the hover timer): its units free them when they end.
+  uint64_t OwnComponentsFrom = 0, OwnComponentsTo = 0;
 };
 
 namespace {
@@ -273,6 +278,64 @@ void Admit(TPackage& P, const std::string& Asked) {
   EndRegistrationGroup();
 }
 
+// What P's last unload would take away with it: P, and each package it requires whose
+// last uses are those of the packages going.
+std::vector<const TPackage*> GoingWith(const TPackage& P) {
+  std::vector<const TPackage*> going{&P};
+  std::vector<std::pair<const TPackage*, int>> dropped;
+  for (size_t i = 0; i < going.size(); ++i)
+    for (HPackage r : going[i]->Required) {
+      auto at = std::find_if(dropped.begin(), dropped.end(), [&](auto& d) { return d.first == r; });
+      if (at == dropped.end()) at = dropped.insert(dropped.end(), {r, 0});
+      if (++at->second == r->Uses) going.push_back(r);
+    }
+  return going;
+}
+
+std::string Describe(TComponent* C) {
+  std::string name = C->Name().empty() ? "a " + C->ClassName() : C->Name() + ": " + C->ClassName();
+  if (TComponent* o = C->Owner(); o && !o->Name().empty() && !C->Name().empty())
+    name = o->Name() + "." + name;
+  return name;
+}
+
+// A component whose code or class lives in a package must go before the package does: its
+// destructor and every message it gets would run code that is no longer there. Those the
+// package's own units made at start-up are theirs to free when they end.
+void RefuseWhileInUse(const TPackage& P) {
+  struct TGoing {
+    const TPackage* Package;
+    TRanges Ranges;
+  };
+  std::vector<TGoing> going;
+  // The platform stays whatever declares it unused: the loader is part of it.
+  const link_map* platform = ModuleOf(&QuorelPlatformIdentity);
+  for (const TPackage* g : GoingWith(P))
+    if (g->Module != platform) going.push_back({g, RangesOf(g->Module)});
+  std::vector<std::string> alive;
+  size_t count = 0;
+  EnumLiveComponents([&](TComponent* C) {
+    const void* vtable = nullptr;
+    std::memcpy(&vtable, static_cast<const void*>(C), sizeof vtable);
+    for (const TGoing& g : going) {
+      if (C->CreationNumber() >= g.Package->OwnComponentsFrom &&
+          C->CreationNumber() < g.Package->OwnComponentsTo)
+        continue;
+      bool held = g.Ranges.Hold(vtable);
+      for (TClass c = C->ClassType(); c && !held; c = c->Parent) held = g.Ranges.Hold(c);
+      if (!held) continue;
+      if (++count <= 3) alive.push_back(Describe(C));
+      return;
+    }
+  });
+  if (!count) return;
+  std::string list;
+  for (const std::string& a : alive) list += (list.empty() ? "" : ", ") + a;
+  if (count > alive.size()) list += " and " + std::to_string(count - alive.size()) + " more";
+  throw EPackageError("Package " + P.Name + " cannot be unloaded while components of its " +
+                      "classes are alive (" + list + "); free them first");
+}
+
 } // namespace
 
 void SetDesigner(bool Value) {
@@ -310,6 +373,7 @@ HPackage LoadPackage(const std::string& PathOrName) {
     throw EPackageError("Package " + PathOrName + " cannot be loaded: " + file +
                         " is a directory");
 
+  const uint64_t created = ComponentsCreated();
   SetPackageLoading(true);
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   SetPackageLoading(false);
@@ -331,6 +395,7 @@ HPackage LoadPackage(const std::string& PathOrName) {
     }
 
   auto package = std::make_unique<TPackage>();
+  package->OwnComponentsFrom = created;
   package->FileName = file;
   package->Handle = handle;
   package->Module = module;
@@ -344,6 +409,7 @@ HPackage LoadPackage(const std::string& PathOrName) {
     }
     throw;
   }
+  package->OwnComponentsTo = ComponentsCreated();
   Loaded().push_back(std::move(package));
   return Loaded().back().get();
 }
@@ -352,6 +418,7 @@ void UnloadPackage(HPackage Package) {
   auto& l = Loaded();
   auto it = std::find_if(l.begin(), l.end(), [&](const auto& p) { return p.get() == Package; });
   if (it == l.end()) throw EPackageError("The package to unload is not loaded");
+  if (Package->Uses == 1) RefuseWhileInUse(*Package);
   if (--Package->Uses > 0) return;
   std::unique_ptr<TPackage> gone = std::move(*it);
   l.erase(it);

@@ -188,6 +188,43 @@ TEST_F(Packages, UnitsStartInTheirOrderAndEndInReverse) {
   EXPECT_FALSE(GetClass("TFixtureThing"));
 }
 
+size_t LiveComponents() {
+  size_t n = 0;
+  EnumLiveComponents([&](TComponent*) { ++n; });
+  return n;
+}
+
+TEST_F(Packages, APackageStaysLoadedWhileComponentsOfItsClassesLive) {
+  (void)Application(); // these two are made once, when first asked for
+  (void)Screen();
+  const size_t before = LiveComponents();
+  HPackage p = LoadPackage("Quorel3B");
+  HPackage again = LoadPackage("Quorel3B");
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetName("Form1");
+  auto* button = static_cast<TComponent*>(GetClass("TButtonLayer")->Create(form.get()));
+  button->SetName("Button1");
+  (void)GetClass("TLayer")->Create(form.get());
+  // A use that is not the last takes nothing away.
+  UnloadPackage(again);
+  const auto registered = Registrations();
+  try {
+    UnloadPackage(p);
+    ADD_FAILURE() << "unloaded";
+  } catch (const EPackageError& e) {
+    EXPECT_EQ(e.Message(), "Package Quorel3B cannot be unloaded while components of its classes "
+                           "are alive (Form1.Button1: TButtonLayer, a TLayer); free them first");
+  }
+  EXPECT_EQ(Registrations(), registered);
+  EXPECT_TRUE(UnitInitialized("Quorel"));
+  // Components of the platform's own classes do not hold a package.
+  while (form->ComponentCount() > 0) delete form->Components(form->ComponentCount() - 1);
+  UnloadPackage(p);
+  // The hover timer the unit made went with the unit.
+  form.reset();
+  EXPECT_EQ(LiveComponents(), before);
+}
+
 TEST_F(Packages, APackageLoadedTwiceIsOneWithTwoUses) {
   HPackage a = LoadPackage("Quorel3B");
   HPackage b = LoadPackage(std::string(PACKAGE_DIR) + "/Quorel3B.so");
