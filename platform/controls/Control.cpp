@@ -129,7 +129,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FFont = std::make_unique<TFont>();
   FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
-  FWindowProc = [this](TMessage& M) { WndProc(M); };
+  SetWindowProc([this](TMessage& M) { WndProc(M); });
 }
 
 TControl::~TControl() {

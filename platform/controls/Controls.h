@@ -227,9 +227,16 @@ public:
   // Every message goes here first; applications may put their own procedure in front
   // (SetWindowProc) and call the old one.
   using TWndMethod = std::function<void(TMessage& Message)>;
-  void WindowProc(TMessage& Message) { FWindowProc(Message); }
-  [[nodiscard]] const TWndMethod& GetWindowProc() const { return FWindowProc; }
-  void SetWindowProc(TWndMethod Proc) { FWindowProc = std::move(Proc); }
+  // The procedure is held while it runs: one that puts another in its place (or frees the
+  // control) must not be destroyed under its own feet.
+  void WindowProc(TMessage& Message) {
+    const std::shared_ptr<const TWndMethod> proc = FWindowProc;
+    (*proc)(Message);
+  }
+  [[nodiscard]] const TWndMethod& GetWindowProc() const { return *FWindowProc; }
+  void SetWindowProc(TWndMethod Proc) {
+    FWindowProc = std::make_shared<const TWndMethod>(std::move(Proc));
+  }
 
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
@@ -320,7 +327,7 @@ private:
   bool FParentShowHint = true;
   TPopupMenu* FPopupMenu = nullptr;
   TCursor FCursor = crDefault;
-  TWndMethod FWindowProc;
+  std::shared_ptr<const TWndMethod> FWindowProc;
 
   friend class TWinControl;
   friend class TCustomForm;

@@ -362,7 +362,11 @@ void TWinControl::TrackGraphicHover(TControl* Now) {
   if (Now == FMouseInside) return;
   TControl* old = FMouseInside;
   FMouseInside = Now;
+  // The leaving control's handlers may free this control, or the one the mouse went to
+  // (which then is no longer FMouseInside).
+  std::weak_ptr<int> alive = FAlive;
   if (old) old->Perform(CM_MOUSELEAVE);
+  if (alive.expired()) return;
   if (Now && FMouseInside == Now) Now->Perform(CM_MOUSEENTER);
 }
 

@@ -150,6 +150,57 @@ TEST_F(ControlMouseTest, AControlFreedInItsOwnClickIsNotTouchedAfterwards) {
   EXPECT_EQ(Form->ControlCount(), 1);
 }
 
+// A procedure that puts the old one back while it runs keeps running to its end.
+TEST_F(ControlMouseTest, AWindowProcReplacedWhileItRunsStaysAliveUntilItReturns) {
+  auto token = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = token;
+  bool heldToTheEnd = false;
+  high->SetWindowProc([&, token = std::move(token), old = high->GetWindowProc()](TMessage& M) {
+    if (M.Msg == WM_USER) {
+      high->SetWindowProc(old);
+      heldToTheEnd = !watch.expired();
+    }
+    old(M);
+  });
+  high->Perform(WM_USER);
+  EXPECT_TRUE(heldToTheEnd);
+  EXPECT_TRUE(watch.expired()) << "the replaced procedure goes once it has returned";
+}
+
+// The mouse moves from one label to the next; the first one's leave frees the panel that
+// holds both, which the hover tracking must not read afterwards (the sanitizers show it).
+TEST_F(ControlMouseTest, ALeaveThatFreesTheParentEndsTheHoverTracking) {
+  auto* panel = new TPanel(Form.get());
+  panel->SetBounds(100, 60, 80, 40);
+  panel->SetParent(Form.get());
+  auto* first = new TLabel(panel);
+  auto* second = new TLabel(panel);
+  for (TLabel* l : {first, second}) {
+    l->SetAutoSize(false);
+    l->SetParent(panel);
+  }
+  first->SetBounds(0, 0, 40, 40);
+  second->SetBounds(40, 0, 40, 40);
+  int enters = 0;
+  second->SetWindowProc([&, old = second->GetWindowProc()](TMessage& M) {
+    if (M.Msg == CM_MOUSEENTER) ++enters;
+    old(M);
+  });
+  first->SetWindowProc([&, old = first->GetWindowProc()](TMessage& M) {
+    if (M.Msg == CM_MOUSELEAVE) {
+      delete panel;
+      return;
+    }
+    old(M);
+  });
+  Backend->MoveMouse(At(first, 5, 5));
+  Process();
+  Backend->MoveMouse(At(second, 5, 5));
+  Process();
+  EXPECT_EQ(enters, 0) << "the control the mouse went to went with the panel";
+  EXPECT_EQ(Form->ControlCount(), 2);
+}
+
 TEST_F(ControlMouseTest, RightClickOpensThePopupMenu) {
   auto* menu = new TPopupMenu(Form.get());
   high->SetPopupMenu(menu);
