@@ -10,6 +10,7 @@
 #include "tools/quorel/ArgValues.h"
 #include "tools/quorel/Commands.h"
 #include "tools/quorel/FinalizeApplication.h"
+#include "tools/quorel/InputFile.h"
 
 namespace QuorelTool {
 
@@ -27,6 +28,7 @@ int ChannelEdit(const TArgs& Args, std::ostream& Out) {
   Channels::TChannel channel(args.Mode == "alpha" ? Channels::cmAlphaChannel
                                                   : Channels::cmColorChannel);
   if (!args.Files.empty()) {
+    CheckInput(args.Files[0]);
     try {
       channel.LoadFromFile(args.Files[0]);
     } catch (const Channels::EChannelError& e) {

@@ -2,6 +2,7 @@
 
 #include "platform/classes/Streams.h"
 #include "tools/quorel/Commands.h"
+#include "tools/quorel/InputFile.h"
 #include "tools/quorel/OutputFile.h"
 #include "tools/quorel/Quantize.h"
 
@@ -10,6 +11,7 @@ namespace QuorelTool {
 using namespace Platform::Codecs;
 
 TImage ReadPicture(const std::string& FileName) {
+  CheckInput(FileName);
   Platform::TMemoryStream file;
   file.LoadFromFile(FileName);
   std::span<const uint8_t> bytes(file.Bytes());

@@ -3,6 +3,7 @@
 #include "channels/Channel.h"
 #include "platform/classes/Streams.h"
 #include "tools/quorel/Commands.h"
+#include "tools/quorel/InputFile.h"
 
 #include <algorithm>
 #include <bitset>
@@ -105,6 +106,7 @@ std::string Plural(int64_t N, const char* Word) {
 } // namespace
 
 std::unique_ptr<Platform::TStream> OpenChannelFile(const std::string& FileName) {
+  CheckInput(FileName);
   auto file = std::make_unique<Platform::TFileStream>(FileName, Platform::fmOpenRead);
   try {
     (void)file->Size();

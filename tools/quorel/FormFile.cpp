@@ -5,6 +5,7 @@
 #include "platform/classes/Streams.h"
 #include "quorel/Quorel.h"
 #include "tools/quorel/Commands.h"
+#include "tools/quorel/InputFile.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ void RegisterFormClasses() {
 
 void ReadFormFile(const std::string& FileName, Platform::TForm& Form) {
   RegisterFormClasses();
+  CheckInput(FileName);
   Platform::TMemoryStream file;
   file.LoadFromFile(FileName, Platform::MaxFormTextBytes);
   std::string text(reinterpret_cast<const char*>(file.Memory()), static_cast<size_t>(file.Size()));

@@ -181,7 +181,9 @@ void WriteOutput(const std::string& FileName, std::span<const uint8_t> Bytes,
     target = *resolved;
   }
 
-  bool replace = !exists || (S_ISREG(st.st_mode) &&
+  // A file with other names (hard links) is written into: a new file would leave the
+  // other names showing the old bytes.
+  bool replace = !exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 &&
                              ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0);
   if (replace) {
     if (auto replacement = TReplacement::Make(target)) {

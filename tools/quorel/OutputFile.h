@@ -17,8 +17,9 @@ namespace QuorelTool {
 //   over it; an existing file keeps its mode, and its owner and group where the user may
 //   give them (else it is written into, as below);
 // - a symlink: the same for the file it leads to, so the link stays a link;
-// - anything else (a device, a FIFO, a file the user may not write, a link that leads
-//   nowhere yet): opened and written into directly. A FIFO that no process reads from is
+// - anything else (a device, a FIFO, a file the user may not write, a file with more than
+//   one hard link, which every name then shows, a link that leads nowhere yet): opened and
+//   written into directly. A FIFO that no process reads from is
 //   refused rather than waited on.
 // Failures raise Platform::EFCreateError (cannot open or create) or EJobFailed (a write
 // refused), each naming FileName with the system's reason; no temporary file is left.

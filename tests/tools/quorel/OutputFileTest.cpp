@@ -97,6 +97,18 @@ TEST_F(OutputFile, SymlinksAreWrittenThroughAndStayLinks) {
   EXPECT_TRUE(S_ISLNK(Stat(Path("loop1")).st_mode));
 }
 
+// Replacing the file would leave the other name with the old bytes.
+TEST_F(OutputFile, AFileWithHardLinksIsWrittenIntoSoEveryNameShowsTheNewBytes) {
+  std::string first = Make("first.bin", "old", 0640);
+  fs::create_hard_link(first, Path("second.bin"));
+  const ino_t inode = Stat(first).st_ino;
+  Write(first);
+  EXPECT_EQ(Stat(first).st_ino, inode);
+  EXPECT_EQ(QuorelToolTest::Slurp(Path("second.bin")), Text());
+  EXPECT_EQ(Stat(first).st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first.bin", "second.bin"}));
+}
+
 TEST_F(OutputFile, AFifoIsWrittenIntoAndOneWithoutReaderIsRefused) {
   std::string fifo = Path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +79,23 @@ TEST(QuorelTool, ExitCodesAndKeyOutput) {
       EXPECT_EQ(run.Err, "") << "quorel " << r.Args;
     }
   }
+}
+
+// /dev/zero tells no size: read as a file it was empty, read to its end it never ends.
+TEST(QuorelTool, ADeviceAsInputIsRefusedByEveryCommand) {
+  const std::string out = testing::TempDir() + "quorel_device_" + std::to_string(::getpid());
+  for (const std::string& args : std::vector<std::string>{
+           "inspect /dev/zero", "render /dev/zero -o '" + out + ".png'", "channel info /dev/zero",
+           "channel import /dev/zero '" + out + ".bmp' --mode alpha",
+           "channel edit /dev/zero --mode alpha"}) {
+    TRun run = RunTool(args, "QUOREL_BACKEND=headless");
+    EXPECT_EQ(run.Code, 1) << "quorel " << args << "\n" << run.Err;
+    EXPECT_NE(run.Err.find("/dev/zero: a device, not a file"), std::string::npos)
+        << "quorel " << args << "\n"
+        << run.Err;
+  }
+  EXPECT_FALSE(std::ifstream(out + ".png").good());
+  EXPECT_FALSE(std::ifstream(out + ".bmp").good());
 }
 
 TEST(QuorelTool, PaletteSummaries) {
