@@ -13,6 +13,12 @@
 //   gradient, a tiled dot pattern and a rounded plate with a nested caption;
 // - a vignette with a bevel nested in it, holding four button layers whose glyphs light
 //   up under the mouse and fade when it leaves.
+//
+// The window is sizeable. The left column (the photo, the captions) keeps its width and
+// the right one (the map, the buttons) takes the width gained; the top row keeps its
+// height and the bottom one takes the height gained. What sits inside follows its edge:
+// the map's marker its right, the bottom row of the captions panel its bottom, and the
+// buttons spread out along their row.
 
 #include "platform/backends/headless/Headless.h"
 #include "platform/classes/FormFiles.h"
@@ -98,6 +104,7 @@ void BuildPhoto(TForm& F) {
 
 void BuildMap(TForm& F) {
   auto* map = Add<TImageLayer>(&F, &F, "Map", {440, 20, 360, 300});
+  map->SetAnchors({akLeft, akTop, akRight});
   map->Image()->LoadFromFile(Asset("map.jpg"));
   map->SetImageAlign(aLeftUp);
   map->SetAutoScroll(true);
@@ -105,13 +112,16 @@ void BuildMap(TForm& F) {
   LoadMask(map, "frame-sunken.bmp", aFrame);
 
   Caption(&F, map, "MapTitle", {0, 8, 360, 26}, "Drag the map", aCenter, tfxEmboss, 16,
-          Rgb(255, 226, 120));
+          Rgb(255, 226, 120))
+      ->SetAnchors({akLeft, akTop, akRight});
   auto* marker = Add<TLayer>(&F, map, "Marker", {250, 190, 96, 96}, Rgb(230, 40, 60));
+  marker->SetAnchors({akTop, akRight});
   LoadMask(marker, "shape-disc.bmp", aCenter);
 }
 
 void BuildPanel(TForm& F) {
   auto* panel = Add<TLayer>(&F, &F, "Panel", {20, 340, 400, 280}, Rgb(56, 72, 88));
+  panel->SetAnchors({akLeft, akTop, akBottom});
   LoadMask(panel, "frame-shadow.bmp", aFrame);
 
   Caption(&F, panel, "PanelTitle", {16, 10, 368, 24}, "Captions, luminosity maps, nesting", aLeft,
@@ -136,30 +146,36 @@ void BuildPanel(TForm& F) {
   auto* gradient = Caption(&F, panel, "Gradient", {72, 158, 256, 24}, "luminosity map", aCenter,
                            tfxNone, 12, clWhite, false);
   LoadMask(gradient, "light-gradient.bmp", aCenter);
+  gradient->SetAnchors({akLeft, akBottom});
 
   auto* plate = Add<TLayer>(&F, panel, "Plate", {16, 204, 160, 48}, Rgb(214, 226, 236));
   LoadMask(plate, "shape-plate.bmp", aCenter);
+  plate->SetAnchors({akLeft, akBottom});
   auto* nested = Caption(&F, plate, "PlateText", {0, 0, 160, 48}, "nested layers", aCenter, tfxNone,
                          15, Rgb(40, 56, 72));
   nested->SetAlign(alClient);
 
   auto* spot = Add<TLayer>(&F, panel, "Spot", {260, 182, 96, 96}, Rgb(90, 200, 160));
   LoadMask(spot, "shape-disc.bmp", aCenter);
+  spot->SetAnchors({akLeft, akBottom});
 }
 
 void BuildButtons(TForm& F) {
   // Three nested layers make the ground: a colour, a luminosity vignette over it, and a
-  // bevel over both.
+  // bevel over both. The vignette is laid as a frame: at its own size that is the picture
+  // as it is, and larger its middle row and column stretch, so it grows with the window.
   auto* back = Add<TLayer>(&F, &F, "Buttons", {440, 340, 360, 280}, Rgb(66, 88, 116));
+  back->SetAnchors({akLeft, akTop, akRight, akBottom});
   auto* vignette = Add<TLayer>(&F, back, "ButtonsVignette", {0, 0, 360, 280});
   vignette->SetAlign(alClient);
-  LoadMask(vignette, "light-vignette.bmp", aCenter);
+  LoadMask(vignette, "light-vignette.bmp", aFrame);
   auto* frame = Add<TLayer>(&F, vignette, "ButtonsFrame", {0, 0, 360, 280});
   frame->SetAlign(alClient);
   LoadMask(frame, "frame-raised.bmp", aFrame);
 
   Caption(&F, frame, "ButtonsTitle", {16, 12, 328, 24}, "TButtonLayer: hover, then leave", aCenter,
-          tfxShadow, 14, clWhite);
+          tfxShadow, 14, clWhite)
+      ->SetAnchors({akLeft, akTop, akRight});
   const char* names[] = {"Play", "Star", "Gear", "Heart"};
   const char* files[] = {"play", "star", "gear", "heart"};
   for (int i = 0; i < 4; ++i) {
@@ -172,8 +188,11 @@ void BuildButtons(TForm& F) {
     b->SetGlyphInactive(150);
     b->SetCursor(crHandPoint);
     LoadMask(b, std::string("glyph-") + files[i] + "-mask.bmp", aCenter);
+    // Along the row each keeps its relative place, so a wider row spreads them evenly.
+    b->SetAnchors({akTop});
     Caption(&F, frame, std::string(names[i]) + "Label", {x - 16, 166, 80, 20}, names[i], aCenter,
-            tfxNone, 12, Rgb(220, 230, 240), false);
+            tfxNone, 12, Rgb(220, 230, 240), false)
+        ->SetAnchors({akTop});
   }
 }
 
@@ -190,7 +209,7 @@ int main(int argc, char** argv) {
     TForm form(nullptr);
     form.SetName("DemoForm");
     form.SetCaption("Quorel demo");
-    // Sizeable and centred; the groups keep their places at the top left when it grows.
+    // Sizeable and centred; the groups keep their places as it grows or shrinks.
     form.SetPosition(poScreenCenter);
     form.SetColor(Rgb(24, 36, 48));
     form.SetClientWidth(820);

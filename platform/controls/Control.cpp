@@ -100,6 +100,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TControl, TComponent, nullptr) {
   P.Integer("Height", &TControl::Height, &TControl::SetHeight)
       .Range(-MaxFormCoordinate, MaxFormCoordinate);
   P.Enum("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  P.Set("Anchors", &TControl::Anchors, &TControl::SetAnchors).Stored(&TControl::IsAnchorsStored);
   P.String("Caption", &TControl::Caption, &TControl::SetCaption);
   P.Color("Color", &TControl::Color, &TControl::SetColor)
       .Default(clWindow)
@@ -167,6 +168,7 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   FWidth = AWidth;
   FHeight = AHeight;
   InvalidateControl(Visible(), false);
+  UpdateAnchorRules();
   RequestAlign();
 }
 

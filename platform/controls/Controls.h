@@ -48,6 +48,12 @@ enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 using enum TAlign;
 PLATFORM_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient");
 
+// The edges of its parent a control keeps its distance to when the parent is resized.
+enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
+using enum TAnchorKind;
+PLATFORM_ENUM_NAMES(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom");
+using TAnchors = TSet<TAnchorKind>;
+
 enum class TControlStyleItem {
   csAcceptsControls,
   csCaptureMouse,
@@ -169,6 +175,19 @@ public:
 
   [[nodiscard]] TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
+  // Anchors of a control that is not aligned (Align = alNone), followed whenever its parent's
+  // client area changes size. Along each axis:
+  //   the near edge only (akLeft, akTop)  the control stays where it is (the default)
+  //   the far edge only (akRight, ...)    it keeps its distance to the far edge, moving
+  //   both edges                          it keeps both distances, stretching (never below 0)
+  //   neither                             its centre keeps its place relative to the parent's
+  // The distances are those of the control's last placement (SetBounds, a new parent, new
+  // anchors, scaling), so growing and shrinking the parent back gives the same bounds. A
+  // control placed on a parent that had no size yet keeps its place when the parent first
+  // gets one. An aligned control goes where Align says.
+  [[nodiscard]] TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  [[nodiscard]] bool IsAnchorsStored() const { return FAnchors != TAnchors{akLeft, akTop}; }
   [[nodiscard]] bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
   void Show() { SetVisible(true); }
@@ -314,7 +333,16 @@ private:
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& Message, TMouseButton Button);
 
+  // The bounds of the last placement and the parent's client size then.
+  void UpdateAnchorRules();
+  // Follows the anchors to a parent client area of ParentSize.
+  void AnchorTo(TPoint ParentSize);
+
   TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  TRect FAnchorBounds{};
+  TPoint FAnchorParentSize{};
+  bool FAnchorPlacing = false; // the bounds being set are the anchors' own
   bool FVisible = true;
   bool FEnabled = true;
   TColor FColor = clWindow;
@@ -468,6 +496,8 @@ protected:
 private:
   // Sends the message to every child, the non-windowed ones too, until one answers.
   void Broadcast(TMessage& Message);
+  // Moves and sizes the children that are not aligned as their anchors say.
+  void AnchorControls();
   // Tab, Return, Escape or Alt+letter not handled by the control go to its form.
   bool DoDialogKey(uint16_t Key);
   // When the focus is on this control or inside it, it moves on to the next control of the
@@ -527,6 +557,8 @@ public:
 protected:
   virtual void Paint() {}
   void PaintWindow(HDC DC) override;
+  // What it paints depends on its size: resized, it paints anew rather than keep old pixels.
+  void WMWindowPosChanging(TMessage& Message) override;
 
 private:
   std::unique_ptr<TCanvas> FCanvas;

@@ -39,6 +39,13 @@ void TCustomControl::PaintWindow(HDC DC) {
   FControlState.Exclude(csCustomPaint);
 }
 
+void TCustomControl::WMWindowPosChanging(TMessage& M) {
+  TWinControl::WMWindowPosChanging(M);
+  auto* pos = reinterpret_cast<TWindowPos*>(M.LParam);
+  if (!(pos->flags & SWP_NOSIZE) && (pos->cx != Width() || pos->cy != Height()))
+    pos->flags |= SWP_NOCOPYBITS;
+}
+
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
   FCanvas = std::make_unique<TCanvas>();
 }

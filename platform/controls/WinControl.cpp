@@ -66,6 +66,7 @@ bool TWinControl::ContainsControl(const TControl* Control) const {
 
 void TWinControl::InsertControl(TControl* AControl) {
   AControl->FParent = this;
+  AControl->UpdateAnchorRules();
   if (auto* w = As<TWinControl>(AControl)) {
     FWinControls.push_back(w);
     FTabList.push_back(w);
@@ -205,6 +206,7 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     FHeight = AHeight;
     if (sized) Realign();
   }
+  UpdateAnchorRules();
   RequestAlign();
 }
 
@@ -258,6 +260,7 @@ void TWinControl::Realign() {
   FControlState.Exclude(csAlignmentNeeded);
   FAligning = true;
   try {
+    AnchorControls();
     TRect r = ClientRect();
     AlignControls(nullptr, r);
   } catch (...) {

@@ -122,11 +122,11 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   const Platform::TWindowImage before = Crop(X->Capture(), edge);
 
   // The inspector at (600, 40): the component list, then rows of 20 pixels sorted by name;
-  // Mask is the twelfth, its ellipsis at the row's right end.
-  Move(640, 367);
+  // Mask is the thirteenth, its ellipsis at the row's right end.
+  Move(640, 387);
   X->Xdo({"click", "1"});
   std::this_thread::sleep_for(200ms);
-  Move(853, 367);
+  Move(853, 387);
   X->Xdo({"click", "1"});
   ASSERT_FALSE(WaitForWindow("^Channel Editor$").empty()) << "the ellipsis opened no Channel Editor";
   Move(224 + 11, 138 + 11); // its import button

@@ -63,6 +63,24 @@ TEST(DemoForm, RendersToItsGoldens) {
   }
 }
 
+TEST(DemoForm, AWindowThatGrowsKeepsEachPartAgainstItsEdges) {
+  const TImage rest = Render("");
+  // 200 pixels wider and higher: the left column and the top row keep their size, the rest
+  // takes what was gained, and each part stays against the edges it is anchored to.
+  const TImage grown = Render("--size 1020x840");
+  ASSERT_EQ(grown.Width, 1020);
+  const struct {
+    const char* What;
+    TArea Rest, Grown;
+  } parts[] = {
+      {"the photo", {0, 0, 440, 330}, {0, 0, 440, 330}},
+      {"the buttons' bottom right corner", {740, 560, 80, 80}, {940, 760, 80, 80}},
+      {"the nested plate at the captions' bottom", {20, 520, 200, 120}, {20, 720, 200, 120}},
+  };
+  for (auto& p : parts)
+    EXPECT_TRUE(Crop(rest, p.Rest).Pixels == Crop(grown, p.Grown).Pixels) << p.What;
+}
+
 TEST(DemoForm, AFadeEndsExactlyWhereItStarted) {
   TImage rest = Render("");
   TImage faded = Render("--hover StarButton --mouse 400,330 --advance 1000");
