@@ -1,20 +1,32 @@
 # Installation and the exported package: `cmake --install` puts in place
 #
-#   <prefix>/lib/quorel/lib*.a                  the libraries that exist in this build
-#   <prefix>/include/quorel/<folder>/*.h        their headers, under the paths the sources use
-#   <prefix>/bin/quorel                         the command-line tool
-#   <prefix>/lib/cmake/Quorel/                  find_package(Quorel CONFIG): Quorel::<name>
-#   <prefix>/lib/pkgconfig/quorel.pc            pkg-config --cflags --libs quorel
+#   <prefix>/lib/quorel/libquorel_platform.so.*   the shared platform (SONAME .so.<major>.<minor>)
+#   <prefix>/lib/quorel/libquorel_jpeg.so.*       the platform package with the JPEG picture class
+#   <prefix>/lib/quorel/packages/*.so             the component packages, loaded by name
+#   <prefix>/lib/quorel/lib*.a                    the static libraries, for programs linked whole
+#   <prefix>/include/quorel/<folder>/*.h          their headers, under the paths the sources use
+#   <prefix>/bin/quorel, quorel-design            the command-line tool and the designer
+#   <prefix>/lib/cmake/Quorel/                    find_package(Quorel CONFIG): Quorel::<name>
+#   <prefix>/lib/pkgconfig/quorel.pc              the shared platform
+#   <prefix>/lib/pkgconfig/quorel-static.pc       the static libraries
 #
 # With <prefix>/include/quorel on the include path, `#include "channels/Channels.h"` and
 # `#include "platform/classes/Types.h"` read as they do inside this tree. The libraries
 # sit in a folder of their own because their names (libchannels.a, libplatform_*.a) are
-# too plain for a shared lib/. Imported targets take the library's target name, except
-# quorel_lib, which is Quorel::quorel, and the tool, which is Quorel::cli.
+# too plain for a shared lib/, and the package loader looks for packages beside the
+# shared platform. Imported targets take the library's target name, except quorel_lib,
+# which is Quorel::quorel, the shared platform, Quorel::platform, its JPEG package,
+# Quorel::jpeg, and the tool, Quorel::cli.
 #
-# The libraries are static, so their private dependencies (pixman, FreeType, fontconfig,
-# libjpeg, libpng, SDL2) are part of what a program links; the package config finds them
-# again and quorel.pc requires them.
+# A program either links the shared platform and loads the layer controls as a package
+# (Quorel3B) at run time, or links everything statically; never both, which would make
+# two copies of the class registry and the window system. The static libraries' private
+# dependencies (pixman, FreeType, fontconfig, libjpeg, libpng, SDL2) are part of what a
+# program links; the package config finds them again and quorel-static.pc requires them.
+#
+# Every file belongs to one install component, which is one Debian package
+# (cmake/QuorelDebian.cmake): runtime (the shared libraries), packages (the component
+# packages), tools (the tool and the designer) and dev (everything else).
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -130,7 +142,7 @@ if(_quorel_libs)
     endif()
     # Headers stay where the sources find them, below the one installed include folder.
     file(GLOB headers CONFIGURE_DEPENDS "${srcdir}/*.h")
-    install(FILES ${headers} DESTINATION "${QUOREL_INSTALL_INCLUDEDIR}/${rel}")
+    install(FILES ${headers} DESTINATION "${QUOREL_INSTALL_INCLUDEDIR}/${rel}" COMPONENT dev)
     set_property(TARGET ${t} APPEND PROPERTY INTERFACE_COMPILE_FEATURES cxx_std_20)
     if(QUOREL_SANITIZE)
       # Instrumented archives need the runtimes in whatever links them.
@@ -157,15 +169,46 @@ if(_quorel_libs)
     set_property(TARGET quorel_lib PROPERTY EXPORT_NAME quorel)
   endif()
   install(TARGETS ${_quorel_libs} ${_quorel_objects} EXPORT QuorelTargets
-    ARCHIVE DESTINATION "${QUOREL_INSTALL_LIBDIR}"
-    LIBRARY DESTINATION "${QUOREL_INSTALL_LIBDIR}"
-    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
-    OBJECTS DESTINATION "${QUOREL_INSTALL_LIBDIR}/objects")
+    ARCHIVE DESTINATION "${QUOREL_INSTALL_LIBDIR}" COMPONENT dev
+    LIBRARY DESTINATION "${QUOREL_INSTALL_LIBDIR}" COMPONENT dev
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT dev
+    OBJECTS DESTINATION "${QUOREL_INSTALL_LIBDIR}/objects" COMPONENT dev)
 
+  # The shared platform: its headers are the static libraries' own.
+  if(TARGET quorel_platform)
+    set_property(TARGET quorel_platform PROPERTY EXPORT_NAME platform)
+    set_property(TARGET quorel_platform APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+      "$<INSTALL_INTERFACE:${QUOREL_INSTALL_INCLUDEDIR}>")
+    set_property(TARGET quorel_jpeg PROPERTY EXPORT_NAME jpeg)
+    if(QUOREL_SANITIZE)
+      set_property(TARGET quorel_platform APPEND PROPERTY INTERFACE_LINK_OPTIONS
+        "$<INSTALL_INTERFACE:-fsanitize=address,undefined>")
+    endif()
+    install(TARGETS quorel_platform quorel_jpeg EXPORT QuorelTargets
+      LIBRARY DESTINATION "${QUOREL_INSTALL_LIBDIR}" COMPONENT runtime NAMELINK_COMPONENT dev)
+    # Modules, not linked against: no namelink and no place in the export.
+    install(TARGETS Quorel5 QuorelD3 Quorel3B
+      LIBRARY DESTINATION "${QUOREL_INSTALL_LIBDIR}/packages" COMPONENT packages)
+  endif()
+
+  # The tools find the shared platform, should they link it, in the private folder.
+  # Their own export file comes with them, so that a development tree without the tools
+  # still has a package config that loads.
+  foreach(tool quorel quorel_design)
+    if(TARGET ${tool})
+      set_property(TARGET ${tool} PROPERTY INSTALL_RPATH "$ORIGIN/../${QUOREL_INSTALL_LIBDIR}")
+      install(TARGETS ${tool} EXPORT QuorelToolTargets
+        RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tools)
+    endif()
+  endforeach()
   if(TARGET quorel)
     set_property(TARGET quorel PROPERTY EXPORT_NAME cli)
-    install(TARGETS quorel EXPORT QuorelTargets RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
   endif()
+  if(TARGET quorel_design)
+    set_property(TARGET quorel_design PROPERTY EXPORT_NAME designer)
+  endif()
+  install(EXPORT QuorelToolTargets NAMESPACE Quorel:: DESTINATION "${QUOREL_INSTALL_CMAKEDIR}"
+    COMPONENT tools)
 
   # The package config's dependency lines and quorel.pc's requirements.
   set(QUOREL_CONFIG_DEPENDENCIES "")
@@ -190,18 +233,29 @@ if(_quorel_libs)
 
   configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/QuorelConfig.cmake.in"
     "${PROJECT_BINARY_DIR}/QuorelConfig.cmake"
-    INSTALL_DESTINATION "${QUOREL_INSTALL_CMAKEDIR}")
+    INSTALL_DESTINATION "${QUOREL_INSTALL_CMAKEDIR}"
+    PATH_VARS QUOREL_INSTALL_LIBDIR)
   # 0.x releases change their interface between minor versions.
   write_basic_package_version_file("${PROJECT_BINARY_DIR}/QuorelConfigVersion.cmake"
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
-  install(EXPORT QuorelTargets NAMESPACE Quorel:: DESTINATION "${QUOREL_INSTALL_CMAKEDIR}")
+  install(EXPORT QuorelTargets NAMESPACE Quorel:: DESTINATION "${QUOREL_INSTALL_CMAKEDIR}"
+    COMPONENT dev)
   install(FILES "${PROJECT_BINARY_DIR}/QuorelConfig.cmake"
     "${PROJECT_BINARY_DIR}/QuorelConfigVersion.cmake"
-    DESTINATION "${QUOREL_INSTALL_CMAKEDIR}")
+    DESTINATION "${QUOREL_INSTALL_CMAKEDIR}" COMPONENT dev)
 
-  # quorel.pc: every archive in link order, then the outside libraries. The prefix is
-  # found from the file's own place, so an installed tree can be moved.
+  # quorel-static.pc: the options that keep units nothing names, every archive in link
+  # order, then the outside libraries. quorel.pc: the shared platform alone. The prefix
+  # is found from the file's own place, so an installed tree can be moved.
   set(QUOREL_PC_LIBS "")
+  foreach(t IN LISTS _quorel_libs)
+    get_target_property(opts ${t} INTERFACE_LINK_OPTIONS)
+    foreach(opt IN LISTS opts)
+      if(opt MATCHES "^LINKER:(.*)$")
+        string(APPEND QUOREL_PC_LIBS " -Wl,${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+  endforeach()
   set(_quorel_reversed ${_quorel_libs})
   list(REVERSE _quorel_reversed)
   foreach(t IN LISTS _quorel_reversed)
@@ -210,8 +264,10 @@ if(_quorel_libs)
   foreach(lib IN LISTS _quorel_plain_libs)
     string(APPEND QUOREL_PC_LIBS " -l${lib}")
   endforeach()
+  set(QUOREL_PC_SANITIZE "")
   if(QUOREL_SANITIZE)
-    string(APPEND QUOREL_PC_LIBS " -fsanitize=address,undefined")
+    set(QUOREL_PC_SANITIZE " -fsanitize=address,undefined")
+    string(APPEND QUOREL_PC_LIBS "${QUOREL_PC_SANITIZE}")
   endif()
   if(_quorel_objects)
     # Resource objects go first, named at install time, when their files exist.
@@ -231,12 +287,18 @@ if(_quorel_libs)
     set(QUOREL_PC_LIBDIR "\${prefix}/${QUOREL_INSTALL_LIBDIR}")
     set(QUOREL_PC_INCLUDEDIR "\${prefix}/${QUOREL_INSTALL_INCLUDEDIR}")
   endif()
-  configure_file("${CMAKE_CURRENT_LIST_DIR}/quorel.pc.in" "${PROJECT_BINARY_DIR}/quorel.pc.in" @ONLY)
-  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/quorel.pc" INPUT "${PROJECT_BINARY_DIR}/quorel.pc.in")
+  if(TARGET quorel_platform)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/quorel.pc.in" "${PROJECT_BINARY_DIR}/quorel.pc" @ONLY)
+    install(FILES "${PROJECT_BINARY_DIR}/quorel.pc" DESTINATION "${_quorel_pcdir}" COMPONENT dev)
+  endif()
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/quorel-static.pc.in"
+    "${PROJECT_BINARY_DIR}/quorel-static.pc.in" @ONLY)
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/quorel-static.pc"
+    INPUT "${PROJECT_BINARY_DIR}/quorel-static.pc.in")
   if(_quorel_objects)
-    install(CODE "set(_quorel_pc_built \"${PROJECT_BINARY_DIR}/quorel.pc\")
+    install(CODE "set(_quorel_pc_built \"${PROJECT_BINARY_DIR}/quorel-static.pc\")
 set(_quorel_objdir \"${QUOREL_INSTALL_LIBDIR}/objects\")
-set(_quorel_pcdir \"${_quorel_pcdir}\")")
+set(_quorel_pcdir \"${_quorel_pcdir}\")" COMPONENT dev)
     install(CODE [[
       set(_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
       file(GLOB_RECURSE _objs RELATIVE "${_root}/${_quorel_objdir}" "${_root}/${_quorel_objdir}/*.o")
@@ -247,10 +309,11 @@ set(_quorel_pcdir \"${_quorel_pcdir}\")")
       endforeach()
       file(READ "${_quorel_pc_built}" _pc)
       string(REPLACE " %QUOREL_OBJECTS%" "${_names}" _pc "${_pc}")
-      message(STATUS "Installing: ${_root}/${_quorel_pcdir}/quorel.pc")
-      file(WRITE "${_root}/${_quorel_pcdir}/quorel.pc" "${_pc}")
-    ]])
+      message(STATUS "Installing: ${_root}/${_quorel_pcdir}/quorel-static.pc")
+      file(WRITE "${_root}/${_quorel_pcdir}/quorel-static.pc" "${_pc}")
+    ]] COMPONENT dev)
   else()
-    install(FILES "${PROJECT_BINARY_DIR}/quorel.pc" DESTINATION "${_quorel_pcdir}")
+    install(FILES "${PROJECT_BINARY_DIR}/quorel-static.pc" DESTINATION "${_quorel_pcdir}"
+      COMPONENT dev)
   endif()
 endif()

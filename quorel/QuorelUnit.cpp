@@ -35,6 +35,14 @@ const bool ClassesKnown = (UseQuorelUnit(), true);
 
 } // namespace
 
+// Static programs are linked with -u of this name (quorel/CMakeLists.txt), which keeps
+// this file, and so the unit's start-up and its classes, in a program that only reads
+// form files and names nothing here.
+extern "C" {
+extern const int QuorelLayerUnit;
+const int QuorelLayerUnit = 1;
+}
+
 void UseQuorelUnit() {
   static const bool done = [] {
     Platform::RegisterClasses(

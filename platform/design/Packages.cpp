@@ -175,9 +175,14 @@ std::string Resolve(const std::string& PathOrName) {
     if (IsFile(p)) return p.string();
     looked.push_back(p.string());
   }
-  const std::filesystem::path lib = std::filesystem::path(PlatformFolder()) / ("lib" + PathOrName + ".so");
-  if (IsFile(lib)) return lib.string();
-  looked.push_back(lib.string());
+  // An installed run-time tree has the platform packages under their versioned names
+  // only: the plain name is a link that comes with the development files.
+  for (const char* suffix : {".so." QUOREL_SOVERSION, ".so"}) {
+    const std::filesystem::path lib =
+        std::filesystem::path(PlatformFolder()) / ("lib" + PathOrName + suffix);
+    if (IsFile(lib)) return lib.string();
+    looked.push_back(lib.string());
+  }
   std::string where;
   for (const std::string& l : looked) where += (where.empty() ? "" : ", ") + l;
   throw EPackageError("Package " + PathOrName + " not found (looked for " + where + ")");

@@ -62,7 +62,7 @@ void SetDesigner(bool Value);
 // Loads a package from a path (anything with a '/') or by name: a package already
 // loaded, else NAME.so in the folders of QUOREL_PACKAGE_PATH (separated by ':'), then
 // in the packages folder beside the shared platform (lib/quorel/packages), then
-// libNAME.so beside the shared platform (the platform packages). Required packages are
+// libNAME.so.VERSION or libNAME.so beside the shared platform (the platform packages). Required packages are
 // loaded first. Loading a package loaded already counts one more use of it and returns
 // the same handle. Raises EPackageError saying why a package cannot be loaded; then
 // nothing of it, or of what it required for it, stays loaded or registered.

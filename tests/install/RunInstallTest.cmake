@@ -3,7 +3,7 @@
 #
 # Installs BUILD_DIR into WORK_DIR/staged, moves the tree to WORK_DIR/prefix (an
 # installed tree must not remember where it was put), then builds and runs the consumer
-# against it: with CMake and find_package, then with the compiler and pkg-config only.
+# against it: with CMake and find_package, then with the compiler and quorel-static.pc only.
 
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -42,14 +42,14 @@ if(NOT PKG_CONFIG)
   message(FATAL_ERROR "no pkg-config to test quorel.pc with")
 endif()
 set(ENV{PKG_CONFIG_PATH} "${prefix}/${LIBDIR}/pkgconfig")
-run("pkg-config --cflags" ${PKG_CONFIG} --cflags quorel)
+run("pkg-config --cflags" ${PKG_CONFIG} --cflags quorel-static)
 string(STRIP "${run_output}" cflags)
-run("pkg-config --libs" ${PKG_CONFIG} --libs quorel)
+run("pkg-config --libs" ${PKG_CONFIG} --libs quorel-static)
 string(STRIP "${run_output}" libs)
 separate_arguments(cflags UNIX_COMMAND "${cflags}")
 separate_arguments(libs UNIX_COMMAND "${libs}")
 if(NOT cflags MATCHES "${prefix}/")
-  message(FATAL_ERROR "quorel.pc points elsewhere than its own prefix: ${cflags}")
+  message(FATAL_ERROR "quorel-static.pc points elsewhere than its own prefix: ${cflags}")
 endif()
 set(defines "")
 if(EXISTS "${prefix}/${LIBDIR}/quorel/libquorel_lib.a")

@@ -125,6 +125,8 @@ TEST_F(Packages, EachDeliverableDeclaresItsUnitsRequirementsFlagAndDescription) 
 }
 
 TEST_F(Packages, DeliverablesNeedOnlyPlatformPackagesAndSystemLibraries) {
+  const std::string PlatformSoname = "libquorel_platform.so." QUOREL_SOVERSION;
+  const std::string JpegSoname = "libquorel_jpeg.so." QUOREL_SOVERSION;
   for (const TDeliverable& d : Deliverables) {
     SCOPED_TRACE(d.Name);
     const std::string dyn =
@@ -137,14 +139,15 @@ TEST_F(Packages, DeliverablesNeedOnlyPlatformPackagesAndSystemLibraries) {
     ASSERT_FALSE(needs.empty()) << dyn;
     for (const std::string& n : needs) {
       EXPECT_THAT(n, testing::Not(HasSubstr("Quorel"))) << "another deliverable";
-      const bool platform = n == "libquorel_platform.so" || n == "libquorel_jpeg.so";
+      // The platform packages are needed by their SONAMEs, which carry the ABI version.
+      const bool platform = n == PlatformSoname || n == JpegSoname;
       const bool system = n.starts_with("libc.") || n.starts_with("libm.") ||
                           n.starts_with("libstdc++.") || n.starts_with("libgcc_s.") ||
                           n.starts_with("libasan.") || n.starts_with("libubsan.");
       EXPECT_TRUE(platform || system) << n;
     }
-    EXPECT_THAT(needs, testing::Contains("libquorel_platform.so"));
-    const bool jpeg = std::find(needs.begin(), needs.end(), "libquorel_jpeg.so") != needs.end();
+    EXPECT_THAT(needs, testing::Contains(PlatformSoname));
+    const bool jpeg = std::find(needs.begin(), needs.end(), JpegSoname) != needs.end();
     EXPECT_EQ(jpeg, std::string(d.Name) == "Quorel5");
   }
 }

@@ -1,14 +1,14 @@
-// Uses the installed headers and libraries as an application would: a channel saved and
-// loaded again and blended onto an RGB surface, and, where the layer controls are
-// installed, a form with a layer control painted on the headless screen.
+// Uses the installed headers and static libraries as an application would: a channel
+// saved and loaded again and blended onto an RGB surface, and, where the layer controls
+// are installed, a form file with a layer control read and painted on the headless screen.
 //
 //   consumer SCRATCH.bmp     prints "ok" and exits 0, or says what differs and exits 1
 
 #include "channels/Channels.h"
 #ifdef CONSUMER_HAS_LAYERS
 #include "platform/backends/headless/Headless.h"
+#include "platform/classes/FormFiles.h"
 #include "platform/controls/Forms.h"
-#include "quorel/Quorel.h"
 #endif
 
 #include <cstdio>
@@ -49,26 +49,34 @@ void BlendChannels(const char* Scratch) {
 }
 
 #ifdef CONSUMER_HAS_LAYERS
+// The form names TLayer, which nothing in this program does: the class is known only if
+// linking kept the layer-control unit.
+const char* const FormText = R"(object Form1: TForm
+  ClientWidth = 80
+  ClientHeight = 60
+  Color = clBlue
+  object Layer1: TLayer
+    Left = 10
+    Top = 10
+    Width = 40
+    Height = 30
+    Color = clRed
+    OffsetLeft = 10
+  end
+end
+)";
+
 void Layers() {
   using namespace Platform;
   Headless::THeadlessBackend& backend = Headless::Install();
   {
     TForm form(nullptr);
-    form.SetBounds(0, 0, 80, 60);
-    form.SetColor(clBlue);
-    auto* layer = new Quorel::TLayer(&form);
-    layer->SetBounds(10, 10, 40, 30);
-    layer->SetColor(clRed);
-    layer->SetOffsetLeft(10); // the strip left of the inner rectangle shows the form
-    layer->SetParent(&form);
+    ReadComponentFromText(FormText, &form);
     form.Show();
     backend.ProcessMessages();
-    TPoint inner = layer->ClientToScreen({25, 15}), strip = layer->ClientToScreen({5, 15});
-    TPoint origin = form.ClientToScreen({0, 0});
-    TWindowImage image = CaptureWindow(form.Handle());
-    auto at = [&](TPoint P) { return image.At(P.X - origin.X, P.Y - origin.Y); };
-    Expect(at(inner) == 0xFF0000, "the layer's inner rectangle is red");
-    Expect(at(strip) == 0x0000FF, "the layer's offset strip shows the blue form behind it");
+    const TWindowImage image = CaptureWindow(form.Handle()); // the client area
+    Expect(image.At(35, 25) == 0xFF0000, "the layer's inner rectangle is red");
+    Expect(image.At(15, 25) == 0x0000FF, "the layer's offset strip shows the blue form behind it");
   }
   for (HWND h : GetTopLevelWindows()) DestroyWindow(h);
 }
