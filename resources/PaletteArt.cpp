@@ -166,6 +166,127 @@ TImage ButtonArt() {
   return Paint({button, caption});
 }
 
+// A line of some thickness from one point to another, with round ends.
+TShape Stroke(double X1, double Y1, double X2, double Y2, double Half, TRgb Colour) {
+  return [=](double X, double Y) -> TInk {
+    const double dx = X2 - X1, dy = Y2 - Y1, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((X - X1) * dx + (Y - Y1) * dy) / len2, 0.0, 1.0) : 0;
+    if (std::hypot(X - (X1 + t * dx), Y - (Y1 + t * dy)) > Half) return {};
+    return {Colour, 1};
+  };
+}
+
+TShape Box(double L, double T, double R, double B, TRgb Fill, TRgb Line) {
+  return [=](double X, double Y) -> TInk {
+    if (!Inside(X, Y, L, T, R, B)) return {};
+    if (!Inside(X, Y, L + 1, T + 1, R - 1, B - 1)) return {Line, 1};
+    return {Fill, 1};
+  };
+}
+
+TShape Bar(double L, double T, double R, double B, TRgb Colour) {
+  return [=](double X, double Y) -> TInk {
+    return Inside(X, Y, L, T, R, B) ? TInk{Colour, 1} : TInk{};
+  };
+}
+
+const TRgb White{255, 255, 255};
+const TRgb Field{120, 120, 132};
+const TRgb Accent{0, 120, 215};
+
+// A one-line field with text and the caret after it.
+TImage EditArt() {
+  return Paint({Box(1, 7, 23, 17, White, Field), Bar(4, 10, 13, 14, Ink), Bar(15, 9, 16, 15, Ink)});
+}
+
+// A ticked box with its caption beside it.
+TImage CheckBoxArt() {
+  return Paint({Box(2, 7, 12, 17, White, Field), Stroke(4.5, 12, 6.5, 14.5, 1, Accent),
+                Stroke(6.5, 14.5, 10, 9, 1, Accent), Bar(14, 11, 22, 13, Ink)});
+}
+
+// A list with its lines, one of them selected.
+TImage ListBoxArt() {
+  return Paint({Box(2, 2, 22, 22, White, Field), Bar(3, 8, 21, 13, Accent), Bar(5, 5, 17, 6, Ink),
+                Bar(5, 10, 15, 11, White), Bar(5, 15, 18, 16, Ink), Bar(5, 19, 14, 20, Ink)});
+}
+
+// A menu dropped open: a bar of entries with a highlighted one and the pointer over it.
+TImage PopupMenuArt() {
+  return Paint({Box(3, 2, 19, 21, {248, 248, 248}, Field), Bar(4, 8, 18, 13, Accent),
+                Bar(6, 5, 15, 6, Ink), Bar(6, 10, 14, 11, White), Bar(6, 16, 16, 17, Ink),
+                Triangle(14, 11, 14, 22, 21.5, 17.5, Ink), Triangle(15, 13, 15, 20, 19.5, 17.5, White)});
+}
+
+// A clock face showing ten past ten.
+TImage TimerArt() {
+  return Paint({
+      Disc(12, 12, 10.5, [](double) { return Ink; }),
+      Disc(12, 12, 9, [](double D) { return Mix(White, {220, 230, 240}, D); }),
+      Stroke(12, 12, 12, 5, 1, Ink),
+      Stroke(12, 12, 17, 9, 1, Ink),
+      Disc(12, 12, 1.6, [](double) { return TRgb{200, 30, 30}; }),
+  });
+}
+
+// Three small pictures in a row, one over the other.
+TImage ImageListArt() {
+  return Paint({Sheet(1, 3, 13, 15, {0, 153, 102}, 1, Ink), Sheet(6, 6, 18, 18, {255, 204, 51}, 1, Ink),
+                Sheet(11, 9, 23, 21, {204, 51, 51}, 1, Ink)});
+}
+
+// A dialog window: its title bar, and what it is for below.
+TShape DialogFrame() {
+  return [](double X, double Y) -> TInk {
+    if (!Inside(X, Y, 1, 2, 23, 22)) return {};
+    if (!Inside(X, Y, 2, 3, 22, 21)) return {Ink, 1};
+    if (Y < 7) return {Accent, 1};
+    return {{240, 240, 240}, 1};
+  };
+}
+
+// A folder, open, or with an arrow into it to save.
+TShape Folder(double L, double T) {
+  return [=](double X, double Y) -> TInk {
+    if (Inside(X, Y, L, T, L + 5, T + 2)) return {{204, 153, 0}, 1};
+    if (!Inside(X, Y, L, T + 2, L + 12, T + 10)) return {};
+    if (!Inside(X, Y, L + 1, T + 3, L + 11, T + 9)) return {{153, 102, 0}, 1};
+    return {{255, 204, 51}, 1};
+  };
+}
+
+TImage OpenDialogArt() { return Paint({DialogFrame(), Folder(6, 9)}); }
+
+TImage SaveDialogArt() {
+  return Paint({DialogFrame(), Folder(6, 10), Stroke(17, 8, 17, 14, 1, {0, 102, 0}),
+                Triangle(14, 13, 20, 13, 17, 17, {0, 102, 0})});
+}
+
+// A small landscape, framed on the dialog.
+TShape Picture(double L, double T, double R, double B) {
+  return [=](double X, double Y) -> TInk {
+    if (!Inside(X, Y, L, T, R, B)) return {};
+    if (!Inside(X, Y, L + 1, T + 1, R - 1, B - 1)) return {Ink, 1};
+    TRgb c{150, 200, 255};
+    if (Y > B - 4 - 2 * std::exp(-std::pow((X - (L + R) / 2) / 3, 2))) c = {40, 140, 60};
+    return {c, 1};
+  };
+}
+
+TImage OpenPictureDialogArt() { return Paint({DialogFrame(), Folder(4, 11), Picture(11, 8, 21, 18)}); }
+
+TImage SavePictureDialogArt() {
+  return Paint({DialogFrame(), Picture(4, 9, 14, 19), Stroke(18, 9, 18, 15, 1, {0, 102, 0}),
+                Triangle(15, 14, 21, 14, 18, 18, {0, 102, 0})});
+}
+
+// Colour wells on the dialog.
+TImage ColorDialogArt() {
+  return Paint({DialogFrame(), Box(4, 9, 9, 14, {230, 30, 30}, Ink), Box(10, 9, 15, 14, {40, 170, 40}, Ink),
+                Box(16, 9, 21, 14, {30, 80, 230}, Ink), Box(4, 15, 9, 20, {255, 220, 0}, Ink),
+                Box(10, 15, 15, 20, {160, 60, 200}, Ink), Box(16, 15, 21, 20, {0, 190, 190}, Ink)});
+}
+
 // 216 colours of a 6 x 6 x 6 cube, then 40 greys with the face and shadow greys exact.
 std::array<std::array<uint8_t, 3>, 256> Palette() {
   std::array<std::array<uint8_t, 3>, 256> p{};
@@ -236,7 +357,10 @@ std::vector<uint8_t> Encode(const TImage& Img) {
 } // namespace
 
 std::vector<std::string> ClassNames() {
-  return {"TLayer", "TImageLayer", "TButtonLayer", "TPanel", "TLabel", "TButton"};
+  return {"TLayer",       "TImageLayer",        "TButtonLayer",       "TPanel",      "TLabel",
+          "TButton",      "TEdit",              "TCheckBox",          "TListBox",    "TPopupMenu",
+          "TTimer",       "TImageList",         "TOpenDialog",        "TSaveDialog", "TOpenPictureDialog",
+          "TSavePictureDialog", "TColorDialog"};
 }
 
 std::vector<uint8_t> PaletteBitmap(const std::string& ClassName) {
@@ -246,6 +370,17 @@ std::vector<uint8_t> PaletteBitmap(const std::string& ClassName) {
   if (ClassName == "TPanel") return Encode(PanelArt());
   if (ClassName == "TLabel") return Encode(LabelArt());
   if (ClassName == "TButton") return Encode(ButtonArt());
+  if (ClassName == "TEdit") return Encode(EditArt());
+  if (ClassName == "TCheckBox") return Encode(CheckBoxArt());
+  if (ClassName == "TListBox") return Encode(ListBoxArt());
+  if (ClassName == "TPopupMenu") return Encode(PopupMenuArt());
+  if (ClassName == "TTimer") return Encode(TimerArt());
+  if (ClassName == "TImageList") return Encode(ImageListArt());
+  if (ClassName == "TOpenDialog") return Encode(OpenDialogArt());
+  if (ClassName == "TSaveDialog") return Encode(SaveDialogArt());
+  if (ClassName == "TOpenPictureDialog") return Encode(OpenPictureDialogArt());
+  if (ClassName == "TSavePictureDialog") return Encode(SavePictureDialogArt());
+  if (ClassName == "TColorDialog") return Encode(ColorDialogArt());
   return {};
 }
 

@@ -1,8 +1,10 @@
 #include "platform/classes/Component.h"
 
+#include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 
 namespace Platform {
@@ -129,6 +131,26 @@ void TComponent::SetName(const std::string& NewName) {
   if (FOwner) FOwner->UnindexName(this);
   FName = NewName;
   if (FOwner) FOwner->IndexName(this);
+}
+
+void TComponent::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  // A control publishes its own Left and Top, which the reader finds first.
+  if (GetPropTable(*this).FindProp("Left")) return;
+  const bool store = InState(csDesigning) && (FDesignInfo.X != 0 || FDesignInfo.Y != 0);
+  auto coordinate = [&](const char* Name, int32_t TPoint::*Part) {
+    Filer->DefineProperty(
+        Name,
+        [this, Name, Part](TReader& R) {
+          const int64_t v = R.ReadInteger();
+          if (v < INT32_MIN || v > INT32_MAX)
+            throw EReadError(std::string(Name) + " is out of range: " + std::to_string(v));
+          FDesignInfo.*Part = static_cast<int32_t>(v);
+        },
+        [this, Part](TWriter& W) { W.WriteInteger(FDesignInfo.*Part); }, store);
+  };
+  coordinate("Left", &TPoint::X);
+  coordinate("Top", &TPoint::Y);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {

@@ -9,6 +9,7 @@
 
 #include "platform/classes/Object.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Types.h"
 
 #include <functional>
 #include <string>
@@ -113,6 +114,15 @@ public:
   // ComponentsCreated).
   [[nodiscard]] uint64_t CreationNumber() const { return FCreationNumber; }
 
+  // Where a designer shows a component that has no place of its own on a form (a timer,
+  // a dialog), in the form's client coordinates. A designed form's file keeps it as Left
+  // and Top of such a component; anything else reads it back and does nothing with it.
+  [[nodiscard]] TPoint DesignInfo() const { return FDesignInfo; }
+  void SetDesignInfo(TPoint Value) { FDesignInfo = Value; }
+  // Left and Top for DesignInfo, for a component whose class publishes no Left of its own,
+  // written only while it is designed and not at (0, 0).
+  void DefineProperties(TFiler* Filer) override;
+
 protected:
   virtual void Notification(TComponent* AComponent, TOperation Operation);
   virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
@@ -139,6 +149,7 @@ private:
   TComponent* FLiveNext = nullptr;
   uint64_t FCreationNumber = 0;
   friend void EnumLiveComponents(const std::function<void(TComponent*)>& Proc);
+  TPoint FDesignInfo;
 };
 
 // Every component alive now, the oldest first: a package loader looks for those whose code

@@ -162,12 +162,12 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
-  InvalidateControl(Visible(), false);
+  InvalidateControl(DesignVisible(), false);
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  InvalidateControl(Visible(), false);
+  InvalidateControl(DesignVisible(), false);
   UpdateAnchorRules();
   RequestAlign();
 }
@@ -203,7 +203,7 @@ void TControl::SetVisible(bool Value) {
 }
 
 bool TControl::Showing() const {
-  return FVisible && FParent && FParent->Showing();
+  return DesignVisible() && FParent && FParent->Showing();
 }
 
 void TControl::SetEnabled(bool Value) {
@@ -288,7 +288,7 @@ void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
 }
 
 void TControl::Invalidate() {
-  InvalidateControl(Visible(), FControlStyle.Contains(csOpaque));
+  InvalidateControl(DesignVisible(), FControlStyle.Contains(csOpaque));
 }
 
 void TControl::Update() {
@@ -568,7 +568,7 @@ void TControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TControl::CMVisibleChanged(TMessage&) {
-  InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
+  InvalidateControl(true, DesignVisible() && FControlStyle.Contains(csOpaque));
 }
 
 void TControl::CMEnabledChanged(TMessage&) {

@@ -189,6 +189,11 @@ public:
   void SetAnchors(TAnchors Value);
   [[nodiscard]] bool IsAnchorsStored() const { return FAnchors != TAnchors{akLeft, akTop}; }
   [[nodiscard]] bool Visible() const { return FVisible; }
+  // Whether the control is shown where its parent is: when Visible, and also when it is
+  // hidden but designed (a designer must show and pick it), a form aside.
+  [[nodiscard]] bool DesignVisible() const {
+    return FVisible || (InState(csDesigning) && FParent != nullptr);
+  }
   void SetVisible(bool Value);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }

@@ -109,7 +109,8 @@ void TWinControl::RemoveControl(TControl* AControl) {
 TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled) const {
   for (int i = ControlCount() - 1; i >= 0; --i) {
     TControl* c = Controls(i);
-    if (c->Visible() && (c->Enabled() || AllowDisabled) && c->BoundsRect().Contains(Pos)) return c;
+    if (c->DesignVisible() && (c->Enabled() || AllowDisabled) && c->BoundsRect().Contains(Pos))
+      return c;
   }
   return nullptr;
 }
@@ -124,7 +125,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   Params.Caption = FText;
   Params.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   if (FParent) Params.Style |= WS_CHILD;
-  if (Visible()) Params.Style |= WS_VISIBLE;
+  if (DesignVisible()) Params.Style |= WS_VISIBLE;
   if (!Enabled()) Params.Style |= WS_DISABLED;
   if (FControlStyle.Contains(csDoubleClicks)) Params.ClassStyle |= CS_DBLCLKS;
 }
@@ -172,8 +173,8 @@ void TWinControl::DestroyHandle() {
 
 void TWinControl::UpdateShowing() {
   if (FHandle) {
-    ShowWindow(FHandle, Visible() ? SW_SHOWNA : SW_HIDE);
-  } else if (Visible() && FParent && FParent->HandleAllocated()) {
+    ShowWindow(FHandle, DesignVisible() ? SW_SHOWNA : SW_HIDE);
+  } else if (DesignVisible() && FParent && FParent->HandleAllocated()) {
     CreateHandle();
   }
 }
@@ -223,7 +224,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
     for (int i = 0; i < ControlCount(); ++i) {
       TControl* c = Controls(i);
-      if (c->Align() != a || !c->Visible()) continue;
+      if (c->Align() != a || !c->DesignVisible()) continue;
       const int32_t w = c->Width(), h = c->Height();
       switch (a) {
       case alTop:
@@ -315,7 +316,7 @@ void TWinControl::PaintTo(HDC DC, int32_t X, int32_t Y) {
   }
   FControlState.Exclude(csPaintCopy);
   for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
-    if (c->Visible()) c->PaintTo(DC, c->Left(), c->Top());
+    if (c->DesignVisible()) c->PaintTo(DC, c->Left(), c->Top());
 }
 
 void TWinControl::PaintHandler(HDC DC, const TRect& ClipBox) {
@@ -330,7 +331,7 @@ void TWinControl::PaintWindow(HDC DC) {
 
 void TWinControl::PaintControls(HDC DC) {
   for (TControl* c : std::vector<TControl*>(FControls)) {
-    if (!c->Visible() || !RectVisible(DC, c->BoundsRect())) continue;
+    if (!c->DesignVisible() || !RectVisible(DC, c->BoundsRect())) continue;
     TDCSaver save(DC);
     TPoint org;
     GetWindowOrgEx(DC, &org);

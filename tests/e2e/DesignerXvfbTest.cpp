@@ -151,7 +151,7 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   std::this_thread::sleep_for(300ms);
 
   // Save on the palette: (40, 40), after the arrow, the widest page and New, Open.
-  Click(40 + 252 + 24, PaletteRow);
+  Click(40 + 380 + 24, PaletteRow);
   ASSERT_TRUE(FileHolds(form, "object Layer1: TLayer")) << "Save did not save the form";
   ASSERT_TRUE(FileHolds(form, "Mask.Data")) << "the saved form has no mask";
 

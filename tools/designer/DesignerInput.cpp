@@ -34,6 +34,11 @@ int32_t FloorDiv(int32_t A, int32_t B) {
 bool TFormDesigner::IsDesignMsg(TControl* Sender, TMessage& M) {
   if (M.Msg >= WM_MOUSEMOVE && M.Msg <= WM_MBUTTONDBLCLK) return MouseMessage(Sender, M);
   if (M.Msg == WM_KEYDOWN || M.Msg == WM_KEYUP || M.Msg == WM_CHAR) return KeyMessage(M);
+  if (M.Msg == WM_ERASEBKGND && Sender == FForm.get() && M.WParam) {
+    PaintGrid(HDC(static_cast<uint32_t>(M.WParam)));
+    M.Result = 1;
+    return true;
+  }
   if (M.Msg == WM_CLOSE && Sender == FForm.get()) {
     // The designed form is not closed as an application's would be: it belongs to the
     // designer, which asks the program.
@@ -95,20 +100,41 @@ void TFormDesigner::Press(TControl* Sender, TPoint Screen, bool Shift, bool Ctrl
     FDragContainer = container;
     return;
   }
-  const bool selected = std::find(FSelection.begin(), FSelection.end(), picked) != FSelection.end();
+  StartMove(picked, Screen, Shift);
+}
+
+void TFormDesigner::PressIcon(TComponent* C, TPoint Screen, bool Shift, bool Ctrl) {
+  if (FPlacing) {
+    // An icon box lies on the form: placing goes on there as anywhere else.
+    Press(FForm.get(), Screen, Shift, Ctrl);
+    return;
+  }
+  EndDrag();
+  SetFocus(FForm->Handle());
+  SetCapture(FForm->Handle());
+  FDragStart = Screen;
+  FDragMoved = false;
+  FDragShift = Shift;
+  StartMove(C, Screen, Shift);
+}
+
+void TFormDesigner::StartMove(TComponent* Picked, TPoint, bool Shift) {
+  const bool selected = std::find(FSelection.begin(), FSelection.end(), Picked) != FSelection.end();
   if (Shift) {
     if (selected)
-      Unselect(picked);
+      Unselect(Picked);
     else
-      Select(picked, true);
+      Select(Picked, true);
     FDrag = TDrag::None;
     ReleaseCapture();
     return;
   }
-  if (!selected) Select(picked);
+  if (!selected) Select(Picked);
   FDrag = TDrag::Move;
   FDragStartBounds.clear();
+  FDragStartIcons.clear();
   for (TControl* c : SelectedControls()) FDragStartBounds.push_back({c, c->BoundsRect()});
+  for (TComponent* c : SelectedNonVisual()) FDragStartIcons.push_back({c, c->DesignInfo()});
 }
 
 void TFormDesigner::StartSizing(TControl* C, int Handle, TPoint Screen) {
@@ -128,11 +154,15 @@ void TFormDesigner::Drag(TPoint Screen) {
   FDragMoved = true;
   switch (FDrag) {
   case TDrag::Move: {
-    if (FDragStartBounds.empty()) return;
-    // The first control lands on the grid; the others keep their places beside it.
-    const TRect& first = FDragStartBounds.front().second;
-    const int32_t mx = Snap(first.Left + dx) - first.Left, my = Snap(first.Top + dy) - first.Top;
+    if (FDragStartBounds.empty() && FDragStartIcons.empty()) return;
+    // The first control (or icon box) lands on the grid; the others keep their places
+    // beside it.
+    const TPoint first = FDragStartBounds.empty()
+                             ? FDragStartIcons.front().second
+                             : TPoint{FDragStartBounds.front().second.Left, FDragStartBounds.front().second.Top};
+    const int32_t mx = Snap(first.X + dx) - first.X, my = Snap(first.Y + dy) - first.Y;
     for (auto& [c, r] : FDragStartBounds) c->SetBounds(r.Left + mx, r.Top + my, r.Width(), r.Height());
+    for (auto& [c, p] : FDragStartIcons) c->SetDesignInfo({std::max(p.X + mx, 0), std::max(p.Y + my, 0)});
     FHandles->Update();
     break;
   }
@@ -177,12 +207,27 @@ void TFormDesigner::Release(TPoint Screen) {
     std::erase(FSelection, FForm.get());
     for (int i = 0; i < container->ControlCount(); ++i) {
       TControl* c = container->Controls(i);
-      if (c->Owner() != FForm.get() || !c->Visible()) continue;
+      if (c->Owner() != FForm.get() || !c->DesignVisible()) continue;
       TRect hit;
       if (IntersectRect(hit, band, ScreenBounds(c)) &&
           std::find(FSelection.begin(), FSelection.end(), c) == FSelection.end()) {
         FSelection.push_back(c);
         FWatcher->FreeNotification(c);
+      }
+    }
+    if (container == FForm.get()) {
+      const TPoint origin = FForm->ClientToScreen({0, 0});
+      for (int i = 0; i < FForm->ComponentCount(); ++i) {
+        TComponent* c = FForm->Components(i);
+        if (!IsNonVisual(c)) continue;
+        TRect box = IconRect(c);
+        OffsetRect(box, origin.X, origin.Y);
+        TRect hit;
+        if (IntersectRect(hit, band, box) &&
+            std::find(FSelection.begin(), FSelection.end(), c) == FSelection.end()) {
+          FSelection.push_back(c);
+          FWatcher->FreeNotification(c);
+        }
       }
     }
     if (FSelection.empty()) FSelection.push_back(FForm.get());
@@ -210,6 +255,7 @@ void TFormDesigner::EndDrag() {
   FSizing = nullptr;
   FDragContainer = nullptr;
   FDragStartBounds.clear();
+  FDragStartIcons.clear();
   FHandles->HideBand();
 }
 
@@ -220,14 +266,15 @@ bool TFormDesigner::KeyMessage(TMessage& M) {
   const bool ctrl = s.Contains(ssCtrl), shift = s.Contains(ssShift);
   if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
     const std::vector<TControl*> controls = SelectedControls();
-    if (controls.empty()) return true;
+    const std::vector<TComponent*> icons = SelectedNonVisual();
+    if (controls.empty() && (icons.empty() || shift)) return true;
     const int sx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
     const int sy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
     int32_t dx = sx, dy = sy;
     if (!ctrl) {
-      // A grid step that ends on the grid, measured on the first control: its top-left
-      // corner when moving, its right or bottom edge when resizing.
-      const TControl* c = controls.front();
+      // A grid step that ends on the grid, measured on the first control (or icon box):
+      // its top-left corner when moving, its right or bottom edge when resizing.
+      const TRect first = controls.empty() ? IconRect(icons.front()) : controls.front()->BoundsRect();
       const int32_t g = FGridSize;
       auto step = [&](int32_t At, int Sign) -> int32_t {
         if (Sign == 0) return 0;
@@ -235,8 +282,8 @@ bool TFormDesigner::KeyMessage(TMessage& M) {
         const int32_t next = Sign > 0 ? (FloorDiv(At, g) + 1) * g : (FloorDiv(At - 1, g)) * g;
         return next - At;
       };
-      dx = step(shift ? c->Left() + c->Width() : c->Left(), sx);
-      dy = step(shift ? c->Top() + c->Height() : c->Top(), sy);
+      dx = step(shift ? first.Right : first.Left, sx);
+      dy = step(shift ? first.Bottom : first.Top, sy);
     }
     NudgeSelection(dx, dy, shift);
     return true;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace Designer {
@@ -53,6 +54,21 @@ const TFormObject* FindNode(const TFormObject& Node, const std::string& Name) {
 }
 TFormObject* FindNode(TFormObject& Node, const std::string& Name) {
   return const_cast<TFormObject*>(FindNode(static_cast<const TFormObject&>(Node), Name));
+}
+
+// Whether Path (a property of class C, through sub-objects) refers to a component.
+bool IsComponentReference(TClass C, const std::string& Path) {
+  size_t start = 0;
+  while (C) {
+    const size_t dot = Path.find('.', start);
+    const TPropInfo* p = GetPropTable(C).FindProp(Path.substr(start, dot - start));
+    if (!p) return false;
+    if (dot == std::string::npos) return p->Kind == tkComponent;
+    if (p->Kind != tkClass) return false;
+    C = p->ValueClass;
+    start = dot + 1;
+  }
+  return false;
 }
 
 int32_t FloorDiv(int32_t A, int32_t B) {
@@ -151,8 +167,16 @@ void TFormDesigner::SaveToFile(const std::string& FileName) {
   FSavedText = text;
 }
 
+bool TFormDesigner::IsNonVisual(const TComponent* C) {
+  return C && !C->InheritsFrom(TControl::StaticClass());
+}
+
+TRect TFormDesigner::IconRect(const TComponent* C) {
+  return Bounds(C->DesignInfo().X, C->DesignInfo().Y, IconSize, IconSize);
+}
+
 void TFormDesigner::SetPlacing(TClass C) {
-  if (C && (!C->InheritsFrom(TControl::StaticClass()) ||
+  if (C && (!C->InheritsFrom(TComponent::StaticClass()) ||
             C->InheritsFrom(TCustomForm::StaticClass()) || !C->Factory))
     throw EInvalidOperation(std::string("Class ") + C->Name + " cannot be placed on a form");
   // The form file must be readable again, by this designer and by applications.
@@ -170,12 +194,24 @@ std::string TFormDesigner::UniqueName(TClass C) const {
   }
 }
 
-TControl* TFormDesigner::PlaceComponent(TClass C, TWinControl* Parent, TRect R) {
+TComponent* TFormDesigner::PlaceComponent(TClass C, TWinControl* Parent, TRect R) {
   SetPlacing(C); // the same checks
   FPlacing = nullptr;
   TWinControl* parent = Parent ? Parent : FForm.get();
   if (!Owns(parent)) throw EInvalidOperation("The parent is not on the designed form");
   const std::vector<std::string> before = SelectedNames();
+  if (!C->InheritsFrom(TControl::StaticClass())) {
+    std::unique_ptr<TComponent> c(static_cast<TComponent*>(C->Create(FForm.get())));
+    c->SetName(UniqueName(C));
+    // Its box sits on the form, wherever on the form the press was.
+    TPoint at = FForm->ScreenToClient(parent->ClientToScreen({R.Left, R.Top}));
+    at = {std::max(at.X, 0), std::max(at.Y, 0)};
+    c->SetDesignInfo(at);
+    TComponent* placed = c.release();
+    Select(placed);
+    Record(&before);
+    return placed;
+  }
   std::unique_ptr<TControl> c(static_cast<TControl*>(C->Create(FForm.get())));
   c->SetName(UniqueName(C));
   if (c->ControlStyle().Contains(csSetCaption)) c->SetCaption(c->Name());
@@ -228,6 +264,13 @@ void TFormDesigner::SelectionChanged() {
   FCurrentSelection = SelectedNames();
   FHandles->Update();
   if (OnSelectionChange) OnSelectionChange();
+}
+
+std::vector<TComponent*> TFormDesigner::SelectedNonVisual() const {
+  std::vector<TComponent*> out;
+  for (TComponent* c : FSelection)
+    if (IsNonVisual(c)) out.push_back(c);
+  return out;
 }
 
 std::vector<TControl*> TFormDesigner::SelectedControls() const {
@@ -325,9 +368,40 @@ void TFormDesigner::Paste(std::string_view Text) {
     taken.insert(takenName(O.Name));
     for (TFormObject& c : O.Children) rename(c);
   };
-  TState next;
-  for (TFormObject o : clip.Children) {
+  std::vector<TFormObject> pasted(clip.Children.begin(), clip.Children.end());
+  // Old names of what comes in, to its new ones: a reference among the pasted components
+  // follows the copy, one to a component on this form stays, and one to a component
+  // neither pasted nor here (copied from another form) is dropped, since it has nothing
+  // to name.
+  std::map<std::string, std::string> renamed;
+  std::function<void(const TFormObject&, const TFormObject&)> collect = [&](const TFormObject& Was,
+                                                                          const TFormObject& Now) {
+    renamed[takenName(Was.Name)] = Now.Name;
+    for (size_t i = 0; i < Was.Children.size() && i < Now.Children.size(); ++i)
+      collect(Was.Children[i], Now.Children[i]);
+  };
+  for (TFormObject& o : pasted) {
+    const TFormObject was = o;
     rename(o);
+    if (!was.Name.empty()) collect(was, o);
+  }
+  std::function<void(TFormObject&)> remap = [&](TFormObject& O) {
+    TClass c = GetClass(O.ClassName);
+    std::erase_if(O.Properties, [&](TFormProperty& P) {
+      if (!c || P.Value.Kind != fvIdent || !IsComponentReference(c, P.Path)) return false;
+      const std::string key = takenName(P.Value.Text);
+      if (auto it = renamed.find(key); it != renamed.end()) {
+        P.Value.Text = it->second;
+        return false;
+      }
+      return !SameIdent(P.Value.Text, "nil") && !SameIdent(P.Value.Text, FForm->Name()) &&
+             !FForm->FindComponent(P.Value.Text);
+    });
+    for (TFormObject& ch : O.Children) remap(ch);
+  };
+  for (TFormObject& o : pasted) remap(o);
+  TState next;
+  for (TFormObject& o : pasted) {
     next.Selected.push_back(o.Name);
     target->Children.push_back(std::move(o));
   }
@@ -339,7 +413,10 @@ void TFormDesigner::Paste(std::string_view Text) {
 
 void TFormDesigner::NudgeSelection(int32_t DX, int32_t DY, bool Resize) {
   const std::vector<TControl*> controls = SelectedControls();
-  if (controls.empty() || (DX == 0 && DY == 0)) return;
+  const std::vector<TComponent*> icons = Resize ? std::vector<TComponent*>{} : SelectedNonVisual();
+  if ((controls.empty() && icons.empty()) || (DX == 0 && DY == 0)) return;
+  for (TComponent* c : icons)
+    c->SetDesignInfo({std::max(c->DesignInfo().X + DX, 0), std::max(c->DesignInfo().Y + DY, 0)});
   for (TControl* c : controls) {
     if (Resize)
       c->SetBounds(c->Left(), c->Top(), std::max(c->Width() + DX, 0), std::max(c->Height() + DY, 0));
@@ -351,7 +428,25 @@ void TFormDesigner::NudgeSelection(int32_t DX, int32_t DY, bool Resize) {
 
 void TFormDesigner::SetGridSize(int32_t Value) {
   if (Value < 1 || Value > 128) throw EInvalidOperation("The grid size must be 1 to 128 pixels");
+  if (FGridSize == Value) return;
   FGridSize = Value;
+  if (FForm->HandleAllocated()) InvalidateRect(FForm->Handle(), nullptr, true);
+}
+
+void TFormDesigner::PaintGrid(HDC DC) {
+  const TRect client = FForm->ClientRect();
+  FillRect(DC, client, FForm->Brush()->Handle());
+  if (FGridSize < 2) return; // a dot on every pixel would be no grid
+  // Dark dots on a light form, light ones on a dark form.
+  const TColor back = ColorToRGB(FForm->Color());
+  const int luma = (299 * (back & 0xFF) + 587 * ((back >> 8) & 0xFF) + 114 * ((back >> 16) & 0xFF)) / 1000;
+  const COLORREF dot = luma >= 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+  TRect box;
+  GetClipBox(DC, box);
+  const int32_t g = FGridSize;
+  const int32_t x0 = std::max(box.Left, 0) / g * g, y0 = std::max(box.Top, 0) / g * g;
+  for (int32_t y = y0; y < std::min(box.Bottom, client.Bottom); y += g)
+    for (int32_t x = x0; x < std::min(box.Right, client.Right); x += g) SetPixel(DC, x, y, dot);
 }
 
 int32_t TFormDesigner::Snap(int32_t V) const {

@@ -84,14 +84,16 @@ public:
   [[nodiscard]] bool IsModified() const { return FCurrentText != FSavedText; }
 
   // The class the next press on the form places; nullptr to select instead. A class that
-  // is not a control, or a form, raises EInvalidOperation.
+  // is no component, or a form, or one not registered, raises EInvalidOperation.
   void SetPlacing(Platform::TClass C);
   [[nodiscard]] Platform::TClass Placing() const { return FPlacing; }
   // Places a new component of class C on Parent (the form when nullptr) at Bounds
   // (Parent's client coordinates; an empty Bounds gives the class's own size at its
-  // top-left corner), named after its class, and selects it.
-  Platform::TControl* PlaceComponent(Platform::TClass C, Platform::TWinControl* Parent,
-                                     Platform::TRect Bounds);
+  // top-left corner), named after its class, and selects it. A component that is no
+  // control (a timer, a dialog) goes on the form at Bounds' top-left corner, as its
+  // DesignInfo, where an icon box shows it.
+  Platform::TComponent* PlaceComponent(Platform::TClass C, Platform::TWinControl* Parent,
+                                       Platform::TRect Bounds);
 
   [[nodiscard]] const std::vector<Platform::TComponent*>& Selection() const { return FSelection; }
   // Selects C alone, or (Add) adds it; the form's own components and the form only.
@@ -111,14 +113,23 @@ public:
   void Paste(std::string_view Text);
   void PasteFromClipboard();
 
-  // Moves (or resizes) the selected controls by DX, DY pixels, as the keys do.
+  // Moves (or resizes) the selected controls by DX, DY pixels, as the keys do; selected
+  // components that are no controls move their icon boxes, and are never resized.
   void NudgeSelection(int32_t DX, int32_t DY, bool Resize);
+
+  // Whether C is shown as an icon box (it is no control); and the box's place in the
+  // form's client coordinates.
+  [[nodiscard]] static bool IsNonVisual(const Platform::TComponent* C);
+  [[nodiscard]] static Platform::TRect IconRect(const Platform::TComponent* C);
+  static constexpr int32_t IconSize = 28;
 
   void Undo();
   void Redo();
   [[nodiscard]] bool CanUndo() const { return !FUndo.empty(); }
   [[nodiscard]] bool CanRedo() const { return !FRedo.empty(); }
 
+  // The grid: dots on the designed form every GridSize pixels (none below 2), which
+  // moves and resizes snap to when SnapToGrid.
   [[nodiscard]] int32_t GridSize() const { return FGridSize; }
   void SetGridSize(int32_t Value);
   [[nodiscard]] bool SnapToGrid() const { return FSnapToGrid; }
@@ -153,9 +164,14 @@ private:
   bool MouseMessage(Platform::TControl* Sender, Platform::TMessage& Message);
   bool KeyMessage(Platform::TMessage& Message);
   void Press(Platform::TControl* Sender, Platform::TPoint Screen, bool Shift, bool Ctrl);
+  // A press on a component's icon box.
+  void PressIcon(Platform::TComponent* C, Platform::TPoint Screen, bool Shift, bool Ctrl);
+  void StartMove(Platform::TComponent* Picked, Platform::TPoint Screen, bool Shift);
   void Drag(Platform::TPoint Screen);
   void Release(Platform::TPoint Screen);
   void StartSizing(Platform::TControl* C, int Handle, Platform::TPoint Screen);
+  // The form's background in design state: its colour with the grid's dots.
+  void PaintGrid(Platform::HDC DC);
   void EndDrag();
   void PostCommand(std::function<void()> Command);
   // Makes what changed one undo step; the step comes back with the selection it had before
@@ -168,6 +184,7 @@ private:
   void Restore(const TState& State);
   void ReplaceForm(std::unique_ptr<Platform::TCustomForm> Fresh);
   [[nodiscard]] std::vector<Platform::TControl*> SelectedControls() const;
+  [[nodiscard]] std::vector<Platform::TComponent*> SelectedNonVisual() const;
   [[nodiscard]] Platform::TWinControl* ContainerAt(Platform::TControl* Sender) const;
   // The component of the form a press on Sender picks: Sender, or the control of the form
   // it is part of.
@@ -201,6 +218,7 @@ private:
   Platform::TControl* FSizing = nullptr;
   Platform::TWinControl* FDragContainer = nullptr;
   std::vector<std::pair<Platform::TControl*, Platform::TRect>> FDragStartBounds;
+  std::vector<std::pair<Platform::TComponent*, Platform::TPoint>> FDragStartIcons;
 
   friend class TGrabHandles;
 };

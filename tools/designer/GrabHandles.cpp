@@ -1,9 +1,14 @@
 #include "GrabHandles.h"
 
 #include "FormDesigner.h"
+#include "PaletteImage.h"
 
 #include "platform/controls/Forms.h"
+#include "platform/controls/Theme.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Colors.h"
+
+#include <algorithm>
 
 namespace Designer {
 
@@ -38,7 +43,7 @@ void TGrabHandles::UpdateOutlines(HWND Form) {
   if (TCustomForm* f = FDesigner.Form(); Form && f)
     for (int i = 0; i < f->ComponentCount(); ++i) {
       auto* c = As<TControl>(f->Components(i));
-      if (!c || !c->Visible() || !c->Parent() || c->ControlStyle().Contains(csOpaque)) continue;
+      if (!c || !c->DesignVisible() || !c->Parent() || c->ControlStyle().Contains(csOpaque)) continue;
       TPoint tl = c->Parent()->ClientToScreen({c->Left(), c->Top()});
       ScreenToClient(Form, tl);
       TPoint ptl = c->Parent()->ClientToScreen({0, 0});
@@ -79,9 +84,103 @@ void TGrabHandles::UpdateOutlines(HWND Form) {
   for (size_t i = 0; i < sides.size(); ++i) Raise(FOutlines[i], sides[i]);
 }
 
+int TGrabHandles::ImageOf(TClass C) {
+  if (auto it = FIconIndex.find(C); it != FIconIndex.end()) return it->second;
+  if (!FIconImages) {
+    FIconImages = std::make_unique<TImageList>(nullptr);
+    FIconImages->SetWidth(24);
+    FIconImages->SetHeight(24);
+  }
+  const Codecs::TImage img = PaletteImage(C);
+  const int index = img.Width == 24 && img.Height == 24 ? FIconImages->AddImage(img) : -1;
+  FIconIndex[C] = index;
+  return index;
+}
+
+void TGrabHandles::UpdateIcons(HWND Form) {
+  std::vector<TComponent*> wanted;
+  if (TCustomForm* f = FDesigner.Form(); Form && f)
+    for (int i = 0; i < f->ComponentCount(); ++i)
+      if (TFormDesigner::IsNonVisual(f->Components(i))) wanted.push_back(f->Components(i));
+  const bool same = wanted.size() == FIcons.size() &&
+                    std::equal(wanted.begin(), wanted.end(), FIcons.begin(),
+                               [](TComponent* C, const TIcon& I) {
+                                 return I.Component == C && IsWindow(I.Window);
+                               });
+  if (!same) {
+    for (const TIcon& i : FIcons)
+      if (IsWindow(i.Window)) DestroyWindow(i.Window);
+    FIcons.clear();
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      TCreateParams p;
+      p.Parent = Form;
+      p.Style = WS_VISIBLE;
+      p.Bounds = TFormDesigner::IconRect(wanted[i]);
+      const size_t which = i;
+      p.Proc = [this, which](HWND W, TMessage& M) { IconMessage(which, W, M); };
+      FIcons.push_back({CreateWindowEx(p), wanted[i]});
+    }
+    return;
+  }
+  for (const TIcon& i : FIcons) {
+    Raise(i.Window, TFormDesigner::IconRect(i.Component));
+    // The frame says whether it is selected.
+    InvalidateRect(i.Window, nullptr, false);
+  }
+}
+
+void TGrabHandles::PaintIcon(size_t Which, HWND Window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Window, ps);
+  struct TEnd {
+    HWND W;
+    PAINTSTRUCT& PS;
+    ~TEnd() { EndPaint(W, PS); }
+  } end{Window, ps};
+  if (Which >= FIcons.size()) return;
+  TComponent* c = FIcons[Which].Component;
+  const auto& sel = FDesigner.Selection();
+  const bool selected = std::find(sel.begin(), sel.end(), c) != sel.end();
+  const TThemeColors& t = ThemeColors();
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  const TRect r{0, 0, TFormDesigner::IconSize, TFormDesigner::IconSize};
+  canvas.Brush()->SetColor(selected ? t.Highlight : t.BtnShadow);
+  canvas.FillRect(r);
+  const int32_t frame = selected ? 2 : 1;
+  canvas.Brush()->SetColor(t.BtnFace);
+  canvas.FillRect({r.Left + frame, r.Top + frame, r.Right - frame, r.Bottom - frame});
+  if (const int image = ImageOf(c->ClassType()); image >= 0)
+    FIconImages->Draw(&canvas, (r.Width() - 24) / 2, (r.Height() - 24) / 2, image);
+  canvas.SetHandle(HDC());
+}
+
+void TGrabHandles::IconMessage(size_t Which, HWND Window, TMessage& M) {
+  switch (M.Msg) {
+  case WM_PAINT:
+    PaintIcon(Which, Window);
+    return;
+  case WM_ERASEBKGND:
+    M.Result = 1; // the paint covers all of it
+    return;
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK: {
+    if (Which >= FIcons.size()) return;
+    TPoint p = LParamToPoint(M.LParam);
+    ClientToScreen(Window, p);
+    const TShiftState s = KeysToShiftState(M.WParam);
+    FDesigner.PressIcon(FIcons[Which].Component, p, s.Contains(ssShift), s.Contains(ssCtrl));
+    return;
+  }
+  default:
+    DefWindowProc(Window, M);
+  }
+}
+
 void TGrabHandles::Update() {
   const HWND form = FormWindow();
   UpdateOutlines(form);
+  UpdateIcons(form);
   std::vector<THandle> wanted;
   std::vector<TRect> places;
   if (form) {
@@ -213,6 +312,9 @@ void TGrabHandles::HideBand() {
 
 void TGrabHandles::Clear() {
   HideBand();
+  for (const TIcon& i : FIcons)
+    if (IsWindow(i.Window)) DestroyWindow(i.Window);
+  FIcons.clear();
   for (HWND w : FOutlines)
     if (IsWindow(w)) DestroyWindow(w);
   FOutlines.clear();

@@ -2,15 +2,19 @@
 // The marks the designer lays over the designed form: eight grab handles around each
 // selected control (black for one control, which they resize, grey for a selection of
 // several), a grey outline around every control that is not opaque (a colourless layer
-// control shows nothing of its own and would be lost otherwise), and the outline of a
-// rubber band. They are small windows of their own on the
+// control shows nothing of its own and would be lost otherwise), an icon box with its
+// palette image for every component that is no control (framed in the accent colour
+// while selected; a press on it selects and drags it), and the outline of a rubber band. They are small windows of their own on the
 // form's window, above its controls, so they never touch the controls' pixels, and they
 // are not controls: form files and the form's control lists never see them.
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/ImgList.h"
 #include "platform/windows/Windows.h"
 
 #include <array>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace Designer {
@@ -45,6 +49,11 @@ public:
     int Index = 0;
   };
   [[nodiscard]] const std::vector<THandle>& Handles() const { return FHandles; }
+  struct TIcon {
+    ::HWND Window = nullptr;
+    Platform::TComponent* Component = nullptr;
+  };
+  [[nodiscard]] const std::vector<TIcon>& Icons() const { return FIcons; }
 
 private:
   void HandleMessage(size_t Which, ::HWND Window, Platform::TMessage& Message);
@@ -52,6 +61,14 @@ private:
 
   TFormDesigner& FDesigner;
   void UpdateOutlines(::HWND Form);
+  void UpdateIcons(::HWND Form);
+  void IconMessage(size_t Which, ::HWND Window, Platform::TMessage& Message);
+  void PaintIcon(size_t Which, ::HWND Window);
+  [[nodiscard]] int ImageOf(Platform::TClass C);
+
+  std::vector<TIcon> FIcons;
+  std::unique_ptr<Platform::TImageList> FIconImages;
+  std::map<Platform::TClass, int> FIconIndex;
 
   std::vector<THandle> FHandles;
   std::vector<::HWND> FOutlines;

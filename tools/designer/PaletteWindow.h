@@ -17,6 +17,7 @@
 
 #include "FormDesigner.h"
 #include "ObjectInspector.h"
+#include "PaletteImage.h"
 #include "PaletteTabs.h"
 
 #include "platform/controls/ComCtrls.h"
@@ -107,9 +108,5 @@ private:
   std::vector<TPaletteButton> FButtons;
   int FRegistrationHandler = 0;
 };
-
-// The palette image of a class (the RT_BITMAP resource named after it in capitals), with
-// the bottom-left pixel's colour transparent; an empty image when the class has none.
-[[nodiscard]] Platform::Codecs::TImage PaletteImage(Platform::TClass C);
 
 } // namespace Designer

@@ -1,10 +1,13 @@
 #pragma once
-// The platform's own controls on the designer's palette.
+// The platform's own components on the designer's palette.
 
 namespace Designer {
 
-// Puts TPanel, TLabel and TButton on the palette page "Standard". Their palette images
-// (TPANEL, TLABEL, TBUTTON) come with the designer.
+// Puts the platform's components on their palette pages: "Standard" (TPanel, TLabel,
+// TButton, TEdit, TCheckBox, TListBox, TPopupMenu), "System" (TTimer, TImageList) and
+// "Dialogs" (TOpenDialog, TSaveDialog, TOpenPictureDialog, TSavePictureDialog,
+// TColorDialog). Their palette images, named after each class in capitals, come with the
+// designer.
 void RegisterStandardControls();
 
 } // namespace Designer

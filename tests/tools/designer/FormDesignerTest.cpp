@@ -62,14 +62,20 @@ TEST_F(DesignerTest, APressPlacesTheChosenClass) {
   EXPECT_THROW(D->SetPlacing(&unknown), EInvalidOperation) << "its form could not be read again";
 }
 
-TEST_F(DesignerTest, ThePlatformsControlsHaveAPageOfTheirOwn) {
+TEST_F(DesignerTest, ThePlatformsComponentsHavePagesOfTheirOwn) {
   const auto page = FindPalettePage("Standard");
   ASSERT_TRUE(page);
-  ASSERT_EQ(page->Entries.size(), 3u);
+  ASSERT_EQ(page->Entries.size(), 7u);
   EXPECT_EQ(page->Entries[0].Class, TPanel::StaticClass());
   EXPECT_EQ(page->Entries[1].Class, TLabel::StaticClass());
   EXPECT_EQ(page->Entries[2].Class, TButton::StaticClass());
-  for (const TPaletteEntry& e : page->Entries) {
+  std::vector<TPaletteEntry> entries;
+  for (const char* name : {"Standard", "System", "Dialogs"}) {
+    const auto p = FindPalettePage(name);
+    ASSERT_TRUE(p) << name;
+    entries.insert(entries.end(), p->Entries.begin(), p->Entries.end());
+  }
+  for (const TPaletteEntry& e : entries) {
     std::string name = e.Class->Name;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const auto res = FindResource(HInstance, TResourceKey::FromName(name), RT_BITMAP);

@@ -52,14 +52,23 @@ std::vector<std::string> ShownButtons(const TPaletteWindow& P, bool Images = tru
 }
 
 TEST_F(PaletteWindowTest, OneTabPerPageEachClassAButtonInOrder) {
-  EXPECT_EQ(Palette->Tabs()->Tabs(), (std::vector<std::string>{"Quorel", "Standard"}));
+  EXPECT_EQ(Palette->Tabs()->Tabs(),
+            (std::vector<std::string>{"Quorel", "Standard", "System", "Dialogs"}));
   EXPECT_EQ(ShownButtons(*Palette),
             (std::vector<std::string>{"arrow", "|", "TLayer", "TImageLayer", "TButtonLayer"}));
   // A press on a tab shows its page.
-  Click(On(Palette->Tabs(), Palette->Tabs()->TabRect(1).Left + 5, 8));
-  EXPECT_EQ(Palette->Tabs()->TabIndex(), 1);
-  EXPECT_EQ(ShownButtons(*Palette),
-            (std::vector<std::string>{"arrow", "|", "TPanel", "TLabel", "TButton"}));
+  const std::vector<std::vector<std::string>> pages = {
+      {"TPanel", "TLabel", "TButton", "TEdit", "TCheckBox", "TListBox", "TPopupMenu"},
+      {"TTimer", "TImageList"},
+      {"TOpenDialog", "TSaveDialog", "TOpenPictureDialog", "TSavePictureDialog", "TColorDialog"}};
+  for (int tab = 1; tab <= 3; ++tab) {
+    Click(On(Palette->Tabs(), Palette->Tabs()->TabRect(tab).Left + 5, 8));
+    EXPECT_EQ(Palette->Tabs()->TabIndex(), tab);
+    std::vector<std::string> want = {"arrow", "|"};
+    want.insert(want.end(), pages[static_cast<size_t>(tab - 1)].begin(),
+                pages[static_cast<size_t>(tab - 1)].end());
+    EXPECT_EQ(ShownButtons(*Palette), want);
+  }
   const Codecs::TImage img = PaletteImage(Quorel::TLayer::StaticClass());
   ASSERT_EQ(img.Width, 24);
   ASSERT_EQ(img.Height, 24);
@@ -71,22 +80,24 @@ TEST_F(PaletteWindowTest, RegistrationsComingAndGoingRebuildThePalette) {
   ASSERT_TRUE(Palette->ShowPage("Standard"));
   const int group = BeginRegistrationGroup();
   RegisterComponents("Extra", {TToolBar::StaticClass()});
-  RegisterComponents("Quorel", {TListBox::StaticClass()});
+  RegisterComponents("Quorel", {TToolButton::StaticClass()});
   EndRegistrationGroup();
-  EXPECT_EQ(Palette->Tabs()->Tabs(), (std::vector<std::string>{"Quorel", "Standard", "Extra"}));
+  EXPECT_EQ(Palette->Tabs()->Tabs(),
+            (std::vector<std::string>{"Quorel", "Standard", "System", "Dialogs", "Extra"}));
   EXPECT_EQ(Palette->Tabs()->Tabs()[static_cast<size_t>(Palette->Tabs()->TabIndex())], "Standard")
       << "the page shown stays";
   ASSERT_TRUE(Palette->ShowPage("Quorel"));
   EXPECT_EQ(ShownButtons(*Palette, false),
             (std::vector<std::string>{"arrow", "|", "TLayer", "TImageLayer", "TButtonLayer",
-                                      "TListBox"}));
+                                      "TToolButton"}));
   // The class being placed goes with its page.
   ASSERT_TRUE(Palette->ShowPage("Extra"));
   Click(On(Palette->ClassButton(TToolBar::StaticClass()), 10, 10));
   EXPECT_EQ(D->Placing(), TToolBar::StaticClass());
   const int32_t wide = Palette->Width();
   UnregisterGroup(group);
-  EXPECT_EQ(Palette->Tabs()->Tabs(), (std::vector<std::string>{"Quorel", "Standard"}));
+  EXPECT_EQ(Palette->Tabs()->Tabs(),
+            (std::vector<std::string>{"Quorel", "Standard", "System", "Dialogs"}));
   EXPECT_EQ(Palette->Tabs()->TabIndex(), 0) << "a page that went gives way to the first";
   EXPECT_EQ(Palette->ClassButton(TToolBar::StaticClass()), nullptr);
   EXPECT_EQ(D->Placing(), nullptr);
