@@ -3,6 +3,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/Theme.h"
 #include "platform/graphics/text/Utf8.h"
 
@@ -13,11 +14,10 @@ namespace Platform {
 namespace {
 
 // The frame at its widest (the focus ring), so the text stays put as the focus comes and goes.
-int32_t FrameWidth() {
-  const TThemeMetrics m = ThemeMetrics();
-  return std::max(m.BorderWidth, m.FocusRingWidth);
+int32_t FrameWidth(const TThemeMetrics& M) {
+  return std::max(M.BorderWidth, M.FocusRingWidth);
 }
-constexpr int32_t TextMargin = 3; // between the frame and the text
+constexpr int32_t TextMargin = 3; // between the frame and the text, at 96 pixels per inch
 
 bool IsContinuation(char C) {
   return (static_cast<uint8_t>(C) & 0xC0) == 0x80;
@@ -90,6 +90,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TEdit, TCustomControl, &NewComponentOf<TEdit>) {
   P.String("Text", &TEdit::Text, &TEdit::SetText);
   P.Integer("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
   P.Boolean("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
+  P.Boolean("TabStop", &TEdit::TabStop, &TEdit::SetTabStop).Default(true);
   P.Color("Color", &TEdit::Color, &TEdit::SetColor).Default(clWindow).Stored(&TEdit::IsColorStored);
   P.Boolean("ParentColor", &TEdit::ParentColor, &TEdit::SetParentColor).Default(false);
   P.Event("OnChange", &TEdit::OnChange);
@@ -100,6 +101,7 @@ TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 121, 21);
   SetColor(clWindow);
   SetCursor(crIBeam);
+  SetTabStop(true);
 }
 
 void TEdit::SetText(const std::string& Value) {
@@ -194,7 +196,8 @@ void TEdit::PasteFromClipboard() {
 }
 
 TRect TEdit::TextRect() const {
-  const int32_t frame = FrameWidth(), inset = frame + TextMargin;
+  const TThemeMetrics m = ThemeMetrics(ControlPixelsPerInch(this));
+  const int32_t frame = FrameWidth(m), inset = frame + ThemeScale(TextMargin, m.PixelsPerInch);
   return {inset, frame, std::max(inset, Width() - inset), std::max(frame, Height() - frame)};
 }
 
@@ -361,6 +364,18 @@ void TEdit::WMKillFocus(TMessage& M) {
   TCustomControl::WMKillFocus(M);
 }
 
+void TEdit::CMMouseEnter(TMessage& M) {
+  FMouseInside = true;
+  Invalidate();
+  TCustomControl::CMMouseEnter(M);
+}
+
+void TEdit::CMMouseLeave(TMessage& M) {
+  FMouseInside = false;
+  Invalidate();
+  TCustomControl::CMMouseLeave(M);
+}
+
 void TEdit::CMFontChanged(TMessage& M) {
   TCustomControl::CMFontChanged(M);
   ScrollToCaret();
@@ -371,8 +386,9 @@ void TEdit::Paint() {
   TThemeState s;
   if (!Enabled()) s.Include(tsDisabled);
   if (Focused()) s.Include(tsFocused);
-  const TRect in =
-      ThemeDrawField(c, ClientRect(), s, Parent() ? Parent()->Color() : clBtnFace, ThemeMetrics());
+  if (FMouseInside) s.Include(tsHover);
+  const TRect in = ThemeDrawField(c, ClientRect(), s, Parent() ? Parent()->Color() : clBtnFace,
+                                  ThemeMetrics(ControlPixelsPerInch(this)));
   if (Enabled() && ColorToRGB(Color()) != ColorToRGB(clWindow)) {
     c->Brush()->SetColor(Color());
     c->FillRect(in);
@@ -412,11 +428,13 @@ void TEdit::Paint() {
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TCheckBox, TCustomControl, &NewComponentOf<TCheckBox>) {
   P.Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
+  P.Boolean("TabStop", &TCheckBox::TabStop, &TCheckBox::SetTabStop).Default(true);
 }
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks};
   SetBounds(0, 0, 97, 17);
+  SetTabStop(true);
 }
 
 void TCheckBox::SetChecked(bool Value) {
@@ -430,14 +448,72 @@ void TCheckBox::Click() {
   TCustomControl::Click();
 }
 
+// Space works as it does on a button: the box shows the press while the key is down (a key
+// held down and repeating toggles nothing more), and toggles when it comes up.
 void TCheckBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
-  if (Key == VK_SPACE) Click();
+  if (Key != VK_SPACE || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)) return;
+  Key = 0;
+  if (!FKeyPressed) {
+    FKeyPressed = true;
+    Invalidate();
+  }
+}
+
+void TCheckBox::KeyUp(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyUp(Key, Shift);
+  if (Key != VK_SPACE || !FKeyPressed) return;
+  Key = 0;
+  FKeyPressed = false;
+  Click(); // last: it may free the box
+}
+
+void TCheckBox::CMDialogChar(TMessage& M) {
+  if (!IsAccel(static_cast<uint16_t>(M.WParam), FText) || !CanFocus()) return;
+  M.Result = 1;
+  std::weak_ptr<int> alive = FAlive;
+  SetFocus();
+  if (!alive.expired()) Click();
 }
 
 void TCheckBox::WMLButtonDown(TMessage& M) {
   if (!Focused()) SetFocus();
   TCustomControl::WMLButtonDown(M);
+  Invalidate();
+}
+
+void TCheckBox::WMLButtonUp(TMessage& M) {
+  std::weak_ptr<int> alive = FAlive;
+  TCustomControl::WMLButtonUp(M);
+  if (!alive.expired()) Invalidate();
+}
+
+void TCheckBox::WMKillFocus(TMessage& M) {
+  FKeyPressed = false;
+  Invalidate();
+  TCustomControl::WMKillFocus(M);
+}
+
+void TCheckBox::WMSetFocus(TMessage& M) {
+  Invalidate();
+  TCustomControl::WMSetFocus(M);
+}
+
+void TCheckBox::CMMouseEnter(TMessage& M) {
+  FMouseInside = true;
+  Invalidate();
+  TCustomControl::CMMouseEnter(M);
+}
+
+void TCheckBox::CMMouseLeave(TMessage& M) {
+  FMouseInside = false;
+  Invalidate();
+  TCustomControl::CMMouseLeave(M);
+}
+
+void TCheckBox::CMEnabledChanged(TMessage& M) {
+  TCustomControl::CMEnabledChanged(M);
+  Invalidate();
 }
 
 void TCheckBox::CMTextChanged(TMessage& M) {
@@ -451,33 +527,53 @@ void TCheckBox::Paint() {
   const TColor back = Color();
   c->Brush()->SetColor(back);
   c->FillRect(all);
-  const TThemeMetrics m = ThemeMetrics();
+  const TThemeMetrics m = ThemeMetrics(ControlPixelsPerInch(this));
   const TThemeColors& t = ThemeColors();
-  const int32_t size = 15, top = (all.Height() - size) / 2;
-  const TRect box = Bounds(1, top, size, size);
+  // The box and its tick are drawn on a grid of 15 x 15 at 96 pixels per inch.
+  auto px = [&](int32_t V) { return ThemeScale(V, m.PixelsPerInch); };
+  const int32_t size = px(15), top = (all.Height() - size) / 2, left = px(1);
+  const TRect box = Bounds(left, top, size, size);
   const bool on = Enabled();
-  if (FChecked)
-    ThemeFillRounded(c, box, m.Radius - 1, on ? t.Accent : t.FaceDisabled,
-                     on ? t.Accent : t.BorderDisabled, m.BorderWidth, back);
+  const bool pressed =
+      on && (FKeyPressed || (FControlState.Contains(csLButtonDown) && FMouseInside));
+  const int32_t radius = std::max(0, m.Radius - px(1));
+  // Checked, the box is the accent, darker under the mouse and darker still pressed;
+  // unchecked, a field whose border lights up the way a button's does.
+  const TColor accent = pressed ? t.AccentPressed : FMouseInside ? t.AccentHover : t.Accent;
+  if (!on)
+    ThemeFillRounded(c, box, radius, t.FaceDisabled, t.BorderDisabled, m.BorderWidth, back);
+  else if (FChecked)
+    ThemeFillRounded(c, box, radius, accent, accent, m.BorderWidth, back);
   else
-    ThemeFillRounded(c, box, m.Radius - 1, on ? t.Window : t.FaceDisabled,
-                     on ? t.FieldBorder : t.BorderDisabled, m.BorderWidth, back);
+    ThemeFillRounded(c, box, radius,
+                     pressed        ? t.FacePressed
+                     : FMouseInside ? t.FaceHover
+                                    : t.Window,
+                     pressed        ? t.BorderPressed
+                     : FMouseInside ? t.BorderHover
+                                    : t.FieldBorder,
+                     m.BorderWidth, back);
   if (FChecked) {
     // A tick of two-pixel strokes: down from the left, then up to the right.
     c->Brush()->SetColor(on ? t.AccentText : t.GrayText);
-    const int32_t x0 = box.Left + 3, y0 = box.Top + 7;
-    for (int32_t i = 0; i < 3; ++i) c->FillRect({x0 + i, y0 + i, x0 + i + 1, y0 + i + 2});
-    for (int32_t i = 0; i < 6; ++i) c->FillRect({x0 + 3 + i, y0 + 1 - i, x0 + 4 + i, y0 + 3 - i});
+    auto cell = [&](int32_t X, int32_t Y, int32_t W, int32_t H) {
+      c->FillRect({box.Left + px(X), box.Top + px(Y), box.Left + px(X + W), box.Top + px(Y + H)});
+    };
+    for (int32_t i = 0; i < 3; ++i) cell(3 + i, 7 + i, 1, 2);
+    for (int32_t i = 0; i < 6; ++i) cell(6 + i, 8 - i, 1, 2);
   }
-  const TRect text{size + 6, 0, all.Right, all.Bottom};
+  const TRect text{box.Right + px(5), 0, all.Right, all.Bottom};
   if (!FText.empty()) {
     c->SetFont(Font());
-    TThemeState s;
-    if (!on) s.Include(tsDisabled);
-    ThemeDrawText(c, text, FText, DT_SINGLELINE | DT_VCENTER | DT_LEFT, s);
+    TThemeState ts;
+    if (!on) ts.Include(tsDisabled);
+    ThemeDrawText(c, text, FText, DT_SINGLELINE | DT_VCENTER | DT_LEFT, ts);
   }
-  if (Focused() && on)
-    ThemeDrawFocusRing(c, {box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1}, back, m);
+  if (Focused() && on) {
+    TRect ring = box;
+    InflateRect(ring, px(1), px(1));
+    ThemeDrawFocusRing(c, ring, back, m);
+  }
 }
 
 } // namespace Platform

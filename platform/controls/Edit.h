@@ -62,6 +62,8 @@ protected:
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
   virtual void Change();
 
 private:
@@ -77,9 +79,13 @@ private:
   int32_t FAnchor = 0; // the fixed end of the selection
   int32_t FCaret = 0;  // the moving end, where the caret is
   int32_t FScroll = 0; // pixels of text left of the visible part
+  bool FMouseInside = false;
 };
 
-/// A box with a tick and a caption that toggles `Checked` on a click or Space.
+// A check box takes the focus on a click and in the tab order. Space toggles it when it comes
+// up (the box shows the press until then), and so does Alt with the caption's '&' letter,
+// which focuses it too.
+/// A box with a tick and a caption that toggles `Checked` on a click, Space or its accelerator.
 class TCheckBox : public TCustomControl {
   PLATFORM_PUBLISHED_CLASS(TCheckBox)
 public:
@@ -93,11 +99,21 @@ protected:
   void Click() override;
   void Paint() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(uint16_t& Key, TShiftState Shift) override;
   void WMLButtonDown(TMessage& Message) override;
+  void WMLButtonUp(TMessage& Message) override;
+  void WMSetFocus(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
 
 private:
   bool FChecked = false;
+  bool FMouseInside = false;
+  bool FKeyPressed = false; // Space is down on the focused box
 };
 
 // Byte offsets of the character boundaries next to Pos in UTF-8 text.

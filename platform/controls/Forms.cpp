@@ -82,6 +82,10 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 320, 240);
   SetColor(clBtnFace);
   SetParentFont(false);
+  // A form is laid out at its own resolution, fonts included, and scaled from there to the
+  // screen's; a new font says the screen's, which scaling would then count twice.
+  Font()->SetPixelsPerInch(FPixelsPerInch);
+  Font()->SetSize(8);
   Screen().FForms.push_back(this);
 }
 
@@ -167,7 +171,9 @@ void TCustomForm::UpdateShowing() {
 // Through copies, as the controls' events are: a handler may replace or clear its own
 // event, or free the form, and the running callable must outlive the call.
 void TCustomForm::SetPixelsPerInch(int32_t Value) {
-  if (Value >= 1) FPixelsPerInch = Value;
+  if (Value < 1) return;
+  FPixelsPerInch = Value;
+  Font()->SetPixelsPerInch(Value);
 }
 
 void TCustomForm::ChangeScale(int32_t M, int32_t D) {
@@ -189,6 +195,7 @@ void TCustomForm::ScaleToScreen() {
   if (!FScaled || screen <= 0 || screen == FPixelsPerInch) return;
   ChangeScale(screen, FPixelsPerInch);
   FPixelsPerInch = screen;
+  Font()->SetPixelsPerInch(screen);
 }
 
 void TCustomForm::Loaded() {

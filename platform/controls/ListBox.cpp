@@ -3,6 +3,7 @@
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/Theme.h"
 
 #include <algorithm>
@@ -10,12 +11,8 @@
 namespace Platform {
 
 namespace {
-// The frame at its widest (the focus ring), so the items stay put as the focus comes and goes.
-int32_t FrameWidth() {
-  const TThemeMetrics m = ThemeMetrics();
-  return std::max(m.BorderWidth, m.FocusRingWidth);
-}
 constexpr int32_t WheelLines = 3;
+constexpr int32_t BarWidthAt96 = 16;
 } // namespace
 
 PLATFORM_PUBLISHED_CLASS_IMPL(TListBox, TCustomControl, &NewComponentOf<TListBox>) {
@@ -23,6 +20,7 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TListBox, TCustomControl, &NewComponentOf<TListBox
       .Default(0)
       .Stored([](TListBox& L) { return L.FItemHeight != 0; });
   P.Enum("Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
+  P.Boolean("TabStop", &TListBox::TabStop, &TListBox::SetTabStop).Default(true);
   P.Color("Color", &TListBox::Color, &TListBox::SetColor)
       .Default(clWindow)
       .Stored(&TListBox::IsColorStored);
@@ -34,6 +32,21 @@ TListBox::TListBox(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = {csCaptureMouse, csOpaque, csDoubleClicks};
   SetBounds(0, 0, 121, 97);
   SetColor(clWindow);
+  SetTabStop(true);
+}
+
+TThemeMetrics TListBox::Metrics() const {
+  return ThemeMetrics(ControlPixelsPerInch(this));
+}
+
+// The frame at its widest (the focus ring), so the items stay put as the focus comes and goes.
+int32_t TListBox::FrameWidth() const {
+  const TThemeMetrics m = Metrics();
+  return std::max(m.BorderWidth, m.FocusRingWidth);
+}
+
+int32_t TListBox::ScrollBarWidth() const {
+  return ThemeScale(BarWidthAt96, Metrics().PixelsPerInch);
 }
 
 const std::string& TListBox::Items(int Index) const {
@@ -87,7 +100,7 @@ void TListBox::SetTopIndex(int Value) {
 }
 
 int32_t TListBox::ItemHeight() const {
-  return FItemHeight > 0 ? FItemHeight : ThemeMetrics().ItemHeight;
+  return FItemHeight > 0 ? FItemHeight : Metrics().ItemHeight;
 }
 
 void TListBox::SetItemHeight(int32_t Value) {
@@ -103,9 +116,8 @@ void TListBox::SetStyle(TListBoxStyle Value) {
 }
 
 TRect TListBox::InnerRect() const {
-  TRect r{FrameWidth(), FrameWidth(), std::max(FrameWidth(), Width() - FrameWidth()),
-          std::max(FrameWidth(), Height() - FrameWidth())};
-  return r;
+  const int32_t f = FrameWidth();
+  return {f, f, std::max(f, Width() - f), std::max(f, Height() - f)};
 }
 
 int TListBox::VisibleRows() const {
@@ -114,7 +126,7 @@ int TListBox::VisibleRows() const {
 
 TRect TListBox::BarRect() const {
   const TRect in = InnerRect();
-  return {std::max(in.Left, in.Right - ScrollBarWidth), in.Top, in.Right, in.Bottom};
+  return {std::max(in.Left, in.Right - ScrollBarWidth()), in.Top, in.Right, in.Bottom};
 }
 
 TRect TListBox::ItemRect(int Index) const {
@@ -134,11 +146,11 @@ int TListBox::ItemAtPos(TPoint Pos) const {
 
 TRect TListBox::ThumbRect() const {
   const TRect bar = BarRect();
-  const int32_t track = std::max(0, bar.Height() - 2 * ScrollBarWidth);
+  const int32_t track = std::max(0, bar.Height() - 2 * ScrollBarWidth());
   const int rows = VisibleRows(), n = std::max(1, Count());
   const int32_t len = std::clamp<int32_t>(track * rows / n, std::min(8, track), track);
   const int range = std::max(1, Count() - rows);
-  const int32_t top = bar.Top + ScrollBarWidth + (track - len) * FTopIndex / range;
+  const int32_t top = bar.Top + ScrollBarWidth() + (track - len) * FTopIndex / range;
   return {bar.Left, top, bar.Right, top + len};
 }
 
@@ -146,8 +158,8 @@ TListBox::TBarPart TListBox::BarPartAt(TPoint P) const {
   if (!ScrollBarShown()) return TBarPart::bpNone;
   const TRect bar = BarRect();
   if (!bar.Contains(P)) return TBarPart::bpNone;
-  if (P.Y < bar.Top + ScrollBarWidth) return TBarPart::bpUp;
-  if (P.Y >= bar.Bottom - ScrollBarWidth) return TBarPart::bpDown;
+  if (P.Y < bar.Top + ScrollBarWidth()) return TBarPart::bpUp;
+  if (P.Y >= bar.Bottom - ScrollBarWidth()) return TBarPart::bpDown;
   const TRect t = ThumbRect();
   if (P.Y < t.Top) return TBarPart::bpPageUp;
   if (P.Y >= t.Bottom) return TBarPart::bpPageDown;
@@ -276,11 +288,11 @@ void TListBox::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   if (FControlState.Contains(csLButtonDown)) {
     if (FBarPress == TBarPart::bpThumb) {
       const TRect bar = BarRect();
-      const int32_t track = bar.Height() - 2 * ScrollBarWidth;
+      const int32_t track = bar.Height() - 2 * ScrollBarWidth();
       const int32_t len = ThumbRect().Height();
       const int range = std::max(0, Count() - VisibleRows());
       const int32_t free = std::max(1, track - len);
-      const int32_t y = Y - FThumbGrab - (bar.Top + ScrollBarWidth);
+      const int32_t y = Y - FThumbGrab - (bar.Top + ScrollBarWidth());
       SetTopIndex((y * range + free / 2) / free);
     } else if (FSelecting) {
       // Dragging past the ends scrolls one item at a time.
@@ -293,6 +305,18 @@ void TListBox::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
     }
   }
   TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TListBox::CMMouseEnter(TMessage& M) {
+  FMouseInside = true;
+  Invalidate();
+  TCustomControl::CMMouseEnter(M);
+}
+
+void TListBox::CMMouseLeave(TMessage& M) {
+  FMouseInside = false;
+  Invalidate();
+  TCustomControl::CMMouseLeave(M);
 }
 
 void TListBox::WMSetFocus(TMessage& M) {
@@ -310,25 +334,26 @@ void TListBox::WMWindowPosChanged(TMessage& M) {
   SetTopIndex(FTopIndex);
 }
 
-static void Arrow(TCanvas* C, const TRect& R, bool Up, TColor Colour) {
+// A triangle of Rows rows (4 at 96 pixels per inch) centred in R.
+static void Arrow(TCanvas* C, const TRect& R, bool Up, TColor Colour, int32_t Rows) {
   C->Brush()->SetColor(Colour);
   const int32_t cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
-  for (int32_t i = 0; i < 4; ++i) {
-    const int32_t y = Up ? cy - 2 + i : cy + 1 - i;
+  for (int32_t i = 0; i < Rows; ++i) {
+    const int32_t y = Up ? cy - Rows / 2 + i : cy + Rows / 2 - 1 - i;
     C->FillRect({cx - i, y, cx + i + 1, y + 1});
   }
 }
 
 void TListBox::PaintScrollBar(TCanvas* C) {
   const TThemeColors& t = ThemeColors();
-  const TThemeMetrics m = ThemeMetrics();
+  const TThemeMetrics m = Metrics();
   const TRect bar = BarRect();
   C->Brush()->SetColor(t.Light);
   C->FillRect(bar);
   C->Brush()->SetColor(t.Separator);
   C->FillRect({bar.Left, bar.Top, bar.Left + 1, bar.Bottom});
-  const TRect up{bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarWidth};
-  const TRect down{bar.Left, bar.Bottom - ScrollBarWidth, bar.Right, bar.Bottom};
+  const TRect up{bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarWidth()};
+  const TRect down{bar.Left, bar.Bottom - ScrollBarWidth(), bar.Right, bar.Bottom};
   const bool held = FControlState.Contains(csLButtonDown);
   auto button = [&](const TRect& r, bool pressed) {
     TThemeState s;
@@ -340,8 +365,9 @@ void TListBox::PaintScrollBar(TCanvas* C) {
   button(up, held && FBarPress == TBarPart::bpUp);
   button(down, held && FBarPress == TBarPart::bpDown);
   const TColor arrow = Enabled() ? t.WindowText : t.GrayText;
-  Arrow(C, up, true, arrow);
-  Arrow(C, down, false, arrow);
+  const int32_t rows = ThemeScale(4, m.PixelsPerInch);
+  Arrow(C, up, true, arrow, rows);
+  Arrow(C, down, false, arrow, rows);
   button(ThumbRect(), held && FBarPress == TBarPart::bpThumb);
 }
 
@@ -352,8 +378,9 @@ void TListBox::Paint() {
   TThemeState fs;
   if (!Enabled()) fs.Include(tsDisabled);
   if (focused) fs.Include(tsFocused);
-  const TRect in =
-      ThemeDrawField(c, ClientRect(), fs, Parent() ? Parent()->Color() : clBtnFace, ThemeMetrics());
+  if (FMouseInside) fs.Include(tsHover);
+  const TThemeMetrics m = Metrics();
+  const TRect in = ThemeDrawField(c, ClientRect(), fs, Parent() ? Parent()->Color() : clBtnFace, m);
   if (Enabled() && ColorToRGB(Color()) != ColorToRGB(clWindow)) {
     c->Brush()->SetColor(Color());
     c->FillRect(in);
@@ -386,8 +413,11 @@ void TListBox::Paint() {
         h(this, i, ir, state);
         continue;
       }
-      TRect tr{ir.Left + 4, ir.Top, ir.Right - 2, ir.Bottom};
-      DrawText(dc, FItems[static_cast<size_t>(i)].first.c_str(), -1, tr,
+      TRect tr{ir.Left + ThemeScale(4, m.PixelsPerInch), ir.Top,
+               ir.Right - ThemeScale(2, m.PixelsPerInch), ir.Bottom};
+      // Through the canvas, which puts this item's font, colour and clear background into
+      // the context first.
+      DrawText(c->Handle(), FItems[static_cast<size_t>(i)].first.c_str(), -1, tr,
                DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
   }

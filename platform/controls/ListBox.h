@@ -13,6 +13,7 @@
 // code calls nothing. Items can carry a number each (Data), for the caller's own use.
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/Theme.h"
 
 #include <string>
 #include <vector>
@@ -68,7 +69,8 @@ public:
 
   TDrawItemEvent OnDrawItem;
 
-  static constexpr int32_t ScrollBarWidth = 16;
+  // 16 pixels at 96 pixels per inch, scaled with the form.
+  [[nodiscard]] int32_t ScrollBarWidth() const;
 
 protected:
   void Paint() override;
@@ -82,9 +84,13 @@ protected:
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
   void WMWindowPosChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
 
 private:
   enum class TBarPart { bpNone, bpUp, bpDown, bpPageUp, bpPageDown, bpThumb };
+  [[nodiscard]] TThemeMetrics Metrics() const;
+  [[nodiscard]] int32_t FrameWidth() const;
   [[nodiscard]] TRect InnerRect() const;
   [[nodiscard]] TRect BarRect() const;
   [[nodiscard]] TRect ThumbRect() const;
@@ -101,6 +107,7 @@ private:
   TBarPart FBarPress = TBarPart::bpNone;
   int32_t FThumbGrab = 0; // where in the thumb the drag took hold
   bool FSelecting = false;
+  bool FMouseInside = false;
 };
 
 } // namespace Platform

@@ -6,6 +6,8 @@
 #include "ControlTestSupport.h"
 
 #include "platform/classes/FormFiles.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 
 #include <map>
 
@@ -313,6 +315,70 @@ TEST_F(FocusTest, FormFilesKeepATabOrderThatDiffersFromTheControlsPlaces) {
   EXPECT_EQ(names, (std::vector<std::string>{"Third", "First", "Second"})) << text;
   EXPECT_FALSE(As<TWinControl>(copy.FindComponent("First"))->TabStop());
   EXPECT_EQ(WriteComponentToText(&copy), text);
+}
+
+TEST_F(FocusTest, FieldsListsAndCheckBoxesTakeTheirPlaceInTheTabOrderAndTheirKeys) {
+  Form->SetName("Form1");
+  auto* edit = new TEdit(Form.get());
+  edit->SetName("Edit");
+  edit->SetParent(Form.get());
+  auto* list = new TListBox(Form.get());
+  list->SetName("List");
+  list->SetParent(Form.get());
+  list->SetBounds(0, 30, 100, 60);
+  for (const char* s : {"one", "two", "three"}) list->AddItem(s);
+  auto* box = new TCheckBox(Form.get());
+  box->SetName("Box");
+  box->SetParent(Form.get());
+  box->SetBounds(0, 95, 100, 17);
+  box->SetCaption("&Wrap");
+  int toggles = 0;
+  box->OnClick = [&](TObject*) { ++toggles; };
+  auto* ok = Button("Ok", Form.get(), 120);
+  ok->SetDefault(true);
+  ShowForm();
+  EXPECT_EQ(FocusName(), "Edit");
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) {
+    Key(VK_TAB);
+    order.push_back(FocusName());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"List", "Box", "Ok", "Edit"}));
+
+  // Typing in the field, then Return: the field keeps the text, the default button clicks.
+  Backend->TypeChar('a');
+  Backend->TypeChar('b');
+  Key(VK_RETURN);
+  EXPECT_EQ(edit->Text(), "ab");
+  EXPECT_EQ(Clicks["Ok"], 1);
+
+  Key(VK_TAB);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  Key(VK_UP);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(FocusName(), "List") << "arrows move the selection, not the focus";
+
+  // Space toggles the box once it comes up, however long the key repeats.
+  Key(VK_TAB);
+  Backend->KeyDown(VK_SPACE);
+  Backend->KeyDown(VK_SPACE);
+  Process();
+  EXPECT_FALSE(box->Checked());
+  Backend->KeyUp(VK_SPACE);
+  Process();
+  EXPECT_TRUE(box->Checked());
+  // Its accelerator focuses and toggles it from anywhere on the form.
+  edit->SetFocus();
+  Alt('W');
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(FocusName(), "Box");
+  EXPECT_EQ(toggles, 2);
+
+  // A form file leaves out the new default.
+  const std::string text = WriteComponentToText(Form.get());
+  EXPECT_EQ(text.find("TabStop"), std::string::npos) << text;
 }
 
 } // namespace

@@ -57,6 +57,16 @@ TEST_F(ScaleTest, AFormOf96ShownAt192HasEverythingDoubled) {
   EXPECT_EQ(CaptureWindow(Form->Handle()), RenderFromScratch(Form->Handle()));
 }
 
+TEST_F(ScaleTest, AFormMadeWhileTheScreenIsAt192ScalesItsDefaultFontOnce) {
+  Backend->SetPixelsPerInch(192);
+  Form = std::make_unique<TForm>(nullptr);
+  Build();
+  ShowForm();
+  EXPECT_EQ(Form->Font()->Height(), -22) << "8 points at 96, doubled";
+  EXPECT_EQ(Button->Font()->Height(), -22);
+  EXPECT_EQ(Form->Font()->Size(), 8) << "counted at the form's resolution";
+}
+
 TEST_F(ScaleTest, ACentredFormScaledBeyondTheScreenKeepsItsCaptionOnIt) {
   Backend->SetScreen(32, 0, 1000, 700);
   Backend->SetPixelsPerInch(192);

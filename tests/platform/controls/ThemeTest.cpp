@@ -3,6 +3,8 @@
 // focus given to it) on a form of its own, and the pictures are laid side by side.
 
 #include "ControlTestSupport.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 #include "tests/support/Golden.h"
 
 #include <functional>
@@ -146,6 +148,118 @@ TEST_P(ThemePanelTest, PanelsAndLabels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ThemePanelTest, ::testing::Values(96, 192));
+
+// Fields, lists and check boxes, each state on a form of its own as with the buttons: a row
+// per control, a picture per state.
+class ThemeFieldTest : public ThemeTest {
+protected:
+  struct TFieldCase {
+    const char* Name;
+    std::function<void(TWinControl* C, Headless::THeadlessBackend& T)> Drive;
+  };
+  using TMake = std::function<TWinControl*(TForm* F)>;
+
+  TWindowImage ControlIn(const TMake& Make, const TFieldCase& C, int32_t PixelsPerInch) {
+    Backend->SetPixelsPerInch(PixelsPerInch);
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 150, 76);
+    Form->SetColor(clBtnFace);
+    // Something else to hold the focus, so a control is focused only where a case says.
+    auto* other = new TButton(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(-10, -10, 1, 1); // out of sight
+    TWinControl* c = Make(Form.get());
+    c->SetParent(Form.get());
+    ShowForm();
+    other->SetFocus();
+    C.Drive(c, *Backend);
+    Process();
+    const TWindowImage img = CaptureWindow(Form->Handle());
+    EXPECT_EQ(img, RenderFromScratch(Form->Handle())) << C.Name;
+    Backend->ReleaseButton();
+    Backend->MoveMouse({900, 900});
+    Process();
+    return img;
+  }
+  void Row(const char* Golden, const TMake& Make, const std::vector<TFieldCase>& Cases) {
+    for (auto [ppi, suffix] : {std::pair{96, ""}, std::pair{192, "_2x"}}) {
+      std::vector<TWindowImage> parts;
+      for (const TFieldCase& c : Cases) parts.push_back(ControlIn(Make, c, ppi));
+      EXPECT_GOLDEN(SideBySide(parts), std::string(Golden) + suffix);
+    }
+  }
+  static void Hover(TWinControl* C, Headless::THeadlessBackend& T) {
+    T.MoveMouse(At(C, C->Width() / 2, C->Height() / 2));
+  }
+};
+
+TEST_F(ThemeFieldTest, EditStates) {
+  auto make = [](TForm* F) -> TWinControl* {
+    auto* e = new TEdit(F);
+    e->SetBounds(10, 10, 130, 24);
+    e->SetText("Layer caption");
+    return e;
+  };
+  Row("controls_edit_states", make,
+      {{"normal", [](TWinControl*, Headless::THeadlessBackend&) {}},
+       {"hover", Hover},
+       {"focused, a word selected",
+        [](TWinControl* C, Headless::THeadlessBackend&) {
+          auto* e = static_cast<TEdit*>(C);
+          e->SetFocus();
+          e->SetSelStart(6);
+          e->SetSelLength(7);
+        }},
+       {"disabled", [](TWinControl* C, Headless::THeadlessBackend&) { C->SetEnabled(false); }}});
+}
+
+TEST_F(ThemeFieldTest, ListBoxStates) {
+  auto make = [](TForm* F) -> TWinControl* {
+    auto* l = new TListBox(F);
+    l->SetBounds(10, 4, 130, 68);
+    for (const char* s : {"aFrame", "aCenter", "aTile", "aLeftUp", "aStretch"}) l->AddItem(s);
+    l->SetItemIndex(1);
+    return l;
+  };
+  Row("controls_listbox_states", make,
+      {{"normal, a selection without the focus", [](TWinControl*, Headless::THeadlessBackend&) {}},
+       {"hover", Hover},
+       {"focused", [](TWinControl* C, Headless::THeadlessBackend&) { C->SetFocus(); }},
+       {"disabled", [](TWinControl* C, Headless::THeadlessBackend&) { C->SetEnabled(false); }}});
+}
+
+TEST_F(ThemeFieldTest, CheckBoxStates) {
+  auto make = [](TForm* F) -> TWinControl* {
+    auto* b = new TCheckBox(F);
+    b->SetBounds(10, 28, 130, 20);
+    b->SetCaption("&Tile the mask");
+    return b;
+  };
+  auto checked = [](TWinControl* C) { static_cast<TCheckBox*>(C)->SetChecked(true); };
+  Row("controls_checkbox_states", make,
+      {{"unchecked", [](TWinControl*, Headless::THeadlessBackend&) {}},
+       {"hover", Hover},
+       {"pressed",
+        [](TWinControl* C, Headless::THeadlessBackend& T) {
+          Hover(C, T);
+          T.PressButton();
+        }},
+       {"checked", [&](TWinControl* C, Headless::THeadlessBackend&) { checked(C); }},
+       {"checked, hover",
+        [&](TWinControl* C, Headless::THeadlessBackend& T) {
+          checked(C);
+          Hover(C, T);
+        }},
+       {"checked, focused",
+        [&](TWinControl* C, Headless::THeadlessBackend&) {
+          checked(C);
+          C->SetFocus();
+        }},
+       {"checked, disabled", [&](TWinControl* C, Headless::THeadlessBackend&) {
+          checked(C);
+          C->SetEnabled(false);
+        }}});
+}
 
 } // namespace
 } // namespace Platform::Testing
