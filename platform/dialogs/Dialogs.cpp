@@ -24,6 +24,13 @@ const bool ClassesKnown = (RegisterDialogClasses(), true);
 
 } // namespace
 
+// Static programs are linked with -u of this name (platform/dialogs/CMakeLists.txt), which
+// keeps the registration above in a program that only meets the dialogs in form files.
+extern "C" {
+extern const int PlatformDialogsUnit;
+const int PlatformDialogsUnit = 1;
+}
+
 void RegisterDialogClasses() {
   static const bool done = [] {
     RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),

@@ -49,8 +49,8 @@ void BlendChannels(const char* Scratch) {
 }
 
 #ifdef CONSUMER_HAS_LAYERS
-// The form names TLayer, which nothing in this program does: the class is known only if
-// linking kept the layer-control unit.
+// The form names TLayer and TOpenDialog, which nothing in this program does: the classes
+// are known only if linking kept the units that register them.
 const char* const FormText = R"(object Form1: TForm
   ClientWidth = 80
   ClientHeight = 60
@@ -62,6 +62,8 @@ const char* const FormText = R"(object Form1: TForm
     Height = 30
     Color = clRed
     OffsetLeft = 10
+  end
+  object OpenDialog1: TOpenDialog
   end
 end
 )";
