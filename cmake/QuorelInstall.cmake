@@ -194,7 +194,7 @@ if(_quorel_libs)
   # The tools find the shared platform, should they link it, in the private folder.
   # Their own export file comes with them, so that a development tree without the tools
   # still has a package config that loads.
-  foreach(tool quorel quorel_design)
+  foreach(tool quorel quorel_design quorel_shared)
     if(TARGET ${tool})
       set_property(TARGET ${tool} PROPERTY INSTALL_RPATH "$ORIGIN/../${QUOREL_INSTALL_LIBDIR}")
       install(TARGETS ${tool} EXPORT QuorelToolTargets

@@ -57,6 +57,7 @@ TEST_F(DesignerOnXvfb, PlaceSaveCloseAndRender) {
   TSpawnOptions o;
   o.Env = X->Env();
   o.Env["QUOREL_BACKEND"] = "sdl";
+  o.Env["XDG_CONFIG_HOME"] = (Dir / "config").string(); // no packages installed: Quorel5
   o.StderrFile = (Dir / "stderr.txt").string();
   App = std::make_unique<TProcess>(std::vector<std::string>{QUOREL_DESIGN, form.string()}, o);
   const std::string palette = WaitForWindow("^Quorel Designer - ");
@@ -106,6 +107,7 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   TSpawnOptions o;
   o.Env = X->Env();
   o.Env["QUOREL_BACKEND"] = "sdl";
+  o.Env["XDG_CONFIG_HOME"] = (Dir / "config").string(); // no packages installed: Quorel5
   o.StderrFile = (Dir / "stderr.txt").string();
   App = std::make_unique<TProcess>(std::vector<std::string>{QUOREL_TOOL, "design", form.string()}, o);
   const std::string palette = WaitForWindow("^Quorel Designer - ");

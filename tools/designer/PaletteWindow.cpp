@@ -69,7 +69,8 @@ void TPaletteWindow::Setup(TFormDesigner& Designer, std::string FileName) {
   FToolBar->SetButtonWidth(ButtonSize);
   FToolBar->SetButtonHeight(ButtonSize);
   FToolBar->SetHeight(BarHeight);
-  for (const char* caption : {"New", "Open", "Save", "Save As", "Run"}) {
+  for (const char* caption : {"New", "Open", "Save", "Save As", "Run", "Packages"}) {
+    if (!OnPackages && std::string(caption) == "Packages") continue;
     auto* b = new TButton(this);
     b->SetParent(this);
     b->SetCaption(caption);
@@ -79,7 +80,8 @@ void TPaletteWindow::Setup(TFormDesigner& Designer, std::string FileName) {
       else if (c == "Open") OpenForm();
       else if (c == "Save") (void)Save();
       else if (c == "Save As") (void)SaveAs();
-      else Guarded([this] { (void)RunForm(); });
+      else if (c == "Run") Guarded([this] { (void)RunForm(); });
+      else Guarded(OnPackages);
     };
     FCommands.push_back(b);
   }
@@ -149,7 +151,7 @@ void TPaletteWindow::LayOut() {
   // window covers no more of the screen than the palette does.
   int32_t x = std::max(bar, FTabs->TabsWidth()) + 12;
   for (TButton* b : FCommands) {
-    const int32_t w = b->Caption() == "Save As" ? 64 : 48;
+    const int32_t w = b->Caption().size() > 4 ? 64 : 48;
     b->SetBounds(x, TabsHeight + 6, w, 24);
     b->BringToFront();
     x += w + 4;

@@ -12,6 +12,7 @@
 //   Save (Ctrl+S)         to the form's file; Save As first when it has none
 //   Save As (Ctrl+Shift+S) to a file chosen in the save dialog, which asks before replacing
 //   Run (Ctrl+R)          the form as an application shows it, in a process of its own
+//   Packages              OnPackages, when it is set before Setup (the packages dialog)
 //
 // New, Open and closing the window ask first whether unsaved changes are to be saved.
 
@@ -66,6 +67,7 @@ public:
   int RunForm();
   // The program and the words before the file name that Run starts ("quorel show").
   std::vector<std::string> RunCommand;
+  std::function<void()> OnPackages;
   // Asks whether to save unsaved changes; false when the user cancels.
   [[nodiscard]] bool ConfirmClose();
 

@@ -43,16 +43,6 @@ void PrintUsage(std::ostream& Os, const TArgs& Prefix) {
 
 } // namespace
 
-std::span<const TCommand> Commands() {
-  static const std::vector<TCommand> table = [] {
-    std::vector<TCommand> all;
-    for (auto group : {FormCommands(), DesignCommands(), ChannelCommands(), ChannelEditCommands()})
-      all.insert(all.end(), group.begin(), group.end());
-    return all;
-  }();
-  return table;
-}
-
 int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err) {
   if (Args.empty()) {
     PrintUsage(Err, {});

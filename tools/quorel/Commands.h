@@ -3,6 +3,7 @@
 // ("channel info") followed by its own arguments; each group of commands lives in a
 // file of its own and adds its rows to the table in Commands.cpp.
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <stdexcept>
@@ -37,6 +38,7 @@ struct TCommand {
   int (*Run)(const TArgs& Args, std::ostream& Out);
 };
 
+// The commands of the program (BuiltInUnits.cpp for quorel).
 [[nodiscard]] std::span<const TCommand> Commands();
 
 // The whole tool: Args are the words after the program name.
@@ -44,8 +46,15 @@ int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err);
 
 // Rows of each command group.
 [[nodiscard]] std::span<const TCommand> FormCommands();
+[[nodiscard]] std::span<const TCommand> InspectCommands();
 [[nodiscard]] std::span<const TCommand> ChannelCommands();
 [[nodiscard]] std::span<const TCommand> ChannelEditCommands();
 [[nodiscard]] std::span<const TCommand> DesignCommands();
+
+// Where Args (of `render` or `show`) name packages (--package NAME|PATH), this program's
+// way with them: the quorel tool hands the whole command to quorel-shared and returns its
+// exit code; quorel-shared loads them, takes them out of Args and returns nothing. A
+// --package without a value raises EUsageError.
+[[nodiscard]] std::optional<int> UsePackages(const std::string& Command, TArgs& Args);
 
 } // namespace QuorelTool

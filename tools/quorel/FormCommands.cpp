@@ -1,12 +1,11 @@
-// The commands that run form files: render (headless, to a PNG), show (a real window)
-// and inspect (the component tree with its properties).
+// The commands that run form files: render (headless, to a PNG) and show (a real window),
+// with the built-in units or, given --package, a package's.
 
 #include "platform/controls/ExtCtrls.h"
 #include "tools/quorel/ArgValues.h"
 #include "tools/quorel/Commands.h"
 #include "tools/quorel/FinalizeApplication.h"
 #include "tools/quorel/FormFile.h"
-#include "tools/quorel/Inspect.h"
 #include "tools/quorel/OutputFile.h"
 #include "tools/quorel/Render.h"
 
@@ -18,7 +17,9 @@ using namespace Platform;
 
 namespace {
 
-int Render(const TArgs& Args, std::ostream& Out) {
+int Render(const TArgs& Given, std::ostream& Out) {
+  TArgs Args = Given;
+  if (const auto code = UsePackages("render", Args)) return *code;
   TRenderJob job = ParseRenderArgs(Args);
   std::string report = RenderForm(job, Out);
   // With the picture on standard output, the report would only corrupt it.
@@ -26,7 +27,9 @@ int Render(const TArgs& Args, std::ostream& Out) {
   return ExitOk;
 }
 
-int Show(const TArgs& Args, std::ostream& Out) {
+int Show(const TArgs& Given, std::ostream& Out) {
+  TArgs Args = Given;
+  if (const auto code = UsePackages("show", Args)) return *code;
   std::string file;
   TPoint size;
   int64_t quitAfter = -1;
@@ -78,27 +81,17 @@ int Show(const TArgs& Args, std::ostream& Out) {
   return ExitOk;
 }
 
-int Inspect(const TArgs& Args, std::ostream& Out) {
-  if (Args.size() != 1) throw EUsageError(Args.empty() ? "missing FORM" : "too many arguments");
-  if (Args[0].size() > 1 && Args[0][0] == '-')
-    throw EUsageError("unknown option '" + Args[0] + "'");
-  HeadlessBackend();
-  auto form = std::make_unique<TForm>(nullptr);
-  ReadFormFile(Args[0], *form);
-  InspectComponent(form.get(), Out);
-  return ExitOk;
-}
-
 const TCommand Table[] = {
-    {"render", "FORM -o OUT.png [--size WxH] [STEP...]",
+    {"render", "FORM -o OUT.png [--size WxH] [--package NAME|PATH]... [STEP...]",
      "paint a form file headless into a PNG; STEPs run in order: --mouse X,Y, --hover NAME, "
      "--drag X1,Y1,X2,Y2 (left button), --advance MS (virtual time); points are client "
-     "coordinates of the form; -o - writes the PNG to standard output",
+     "coordinates of the form; -o - writes the PNG to standard output; --package takes the "
+     "controls from a run-time package (Quorel3B) instead of those built in",
      &Render},
-    {"show", "FORM [--size WxH] [--quit-after MS]",
-     "open a form file in a real window and run it until the window is closed", &Show},
-    {"inspect", "FORM",
-     "print the component tree of a form file with every published property's value", &Inspect},
+    {"show", "FORM [--size WxH] [--quit-after MS] [--package NAME|PATH]...",
+     "open a form file in a real window and run it until the window is closed; --package "
+     "takes the controls from a run-time package instead of those built in",
+     &Show},
 };
 
 } // namespace

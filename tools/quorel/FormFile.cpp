@@ -3,7 +3,6 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormFiles.h"
 #include "platform/classes/Streams.h"
-#include "quorel/Quorel.h"
 #include "tools/quorel/Commands.h"
 #include "tools/quorel/InputFile.h"
 
@@ -15,8 +14,8 @@ void RegisterFormClasses() {
   using namespace Platform;
   // Making the application registers the platform's own classes and backends.
   (void)Application();
-  RegisterClasses({TForm::StaticClass(), Quorel::TLayer::StaticClass(),
-                   Quorel::TImageLayer::StaticClass(), Quorel::TButtonLayer::StaticClass()});
+  RegisterClasses({TForm::StaticClass()});
+  RegisterUnitClasses();
 }
 
 void ReadFormFile(const std::string& FileName, Platform::TForm& Form) {

@@ -10,8 +10,11 @@
 namespace QuorelTool {
 
 // Makes the classes a form file may name known to the reader: the platform's standard
-// controls and TLayer, TImageLayer and TButtonLayer.
+// controls and the layer controls.
 void RegisterFormClasses();
+// The layer controls' part, which each program does its own way: the quorel tool has the
+// units built in (BuiltInUnits.cpp); quorel-shared has them from the packages it loads.
+void RegisterUnitClasses();
 
 // Reads the form file into Form, whose class (TForm) the file's root must have. A file
 // that cannot be opened raises the platform's error; form text that cannot be read

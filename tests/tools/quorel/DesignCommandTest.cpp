@@ -17,6 +17,8 @@ TEST(DesignCommand, RefusesWhatItCannotDoAndSaysWhy) {
   } rows[] = {
       {"a.qfm b.qfm", 2, "too many arguments"},
       {"--grid 4", 2, "unknown option '--grid'"},
+      {"a.qfm --package", 2, "--package needs a package name or path"},
+      {"--package Quorel3B", 1, "quorel design: there is no display to design on"},
       {"", 1, "there is no display to design on"},
       {"new.qfm", 1, "new.qfm: there is no display to design on"},
   };
