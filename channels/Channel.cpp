@@ -9,6 +9,7 @@
 #include <new>
 #include <span>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Channels {
@@ -41,6 +42,24 @@ uint8_t* NewZeroedBlock(int64_t Bytes) {
   if (!p) throw Platform::EOutOfMemory();
   std::memset(p, 0, static_cast<size_t>(Bytes));
   return static_cast<uint8_t*>(p);
+}
+
+// Copies a mapped block into a fresh one (whose pages are all untouched zeros) page by
+// page, passing over the pages the source never had (mincore: not resident) and those that
+// hold only zeros, so that a huge sparse channel's copy costs what the source really holds.
+void CopyMappedBlock(uint8_t* To, const uint8_t* From, int64_t Bytes) {
+  const int64_t page = ::sysconf(_SC_PAGESIZE);
+  const int64_t pages = (Bytes + page - 1) / page;
+  std::vector<unsigned char> resident(static_cast<size_t>(pages));
+  if (::mincore(const_cast<uint8_t*>(From), static_cast<size_t>(Bytes), resident.data()) != 0)
+    std::fill(resident.begin(), resident.end(), 1); // cannot tell: look at every page
+  static const std::vector<uint8_t> zeros(static_cast<size_t>(page), 0);
+  for (int64_t i = 0; i < pages; ++i) {
+    if (!(resident[static_cast<size_t>(i)] & 1)) continue;
+    const int64_t at = i * page, n = std::min(page, Bytes - at);
+    if (std::memcmp(From + at, zeros.data(), static_cast<size_t>(n)) != 0)
+      std::memcpy(To + at, From + at, static_cast<size_t>(n));
+  }
 }
 
 void FreeBlock(uint8_t* P, int64_t Bytes) {
@@ -274,7 +293,10 @@ void TChannel::Assign(Platform::TPersistent* Source) {
   SetSize(src->Size());
   SetActive(true);
   std::memcpy(FPalette, src->FPalette, PaletteBytes);
-  if (FBits) std::memcpy(FBits, src->FBits, static_cast<size_t>(DataSize()));
+  if (FBlockBytes >= MappedBlockBytes)
+    CopyMappedBlock(FBits, src->FBits, FBlockBytes);
+  else if (FBits)
+    std::memcpy(FBits, src->FBits, static_cast<size_t>(DataSize()));
   Changed();
 }
 

@@ -135,7 +135,9 @@ public:
 
   // Copies size, palette and pixels of an active TChannel, whatever the two modes;
   // any other source (nil, another class, an inactive channel) leaves this channel
-  // inactive without an error. Assigning a channel to itself changes nothing.
+  // inactive without an error. Assigning a channel to itself changes nothing. The copy
+  // takes memory only for the pages of the source's block that hold something, so a huge
+  // channel read from a short stream copies in what the stream held.
   void Assign(Platform::TPersistent* Source) override;
   // The binary property "Data" of form files (channels/ChannelProperties.cpp): the
   // channel stream, read as LoadFromStream reads it except that a block holding fewer

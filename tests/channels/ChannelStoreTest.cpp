@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Channels;
@@ -408,6 +410,45 @@ TEST(ChannelAssign, EmptyActiveSourceGivesEmptyActiveTarget) {
   dst.Assign(&src);
   EXPECT_TRUE(dst.Active());
   EXPECT_EQ(dst.Size(), TPoint(0, 4));
+}
+
+// A channel of 46000 x 46000 (a 2 GB block) with a few pixels set, copied in a child
+// process whose address space has room for the two blocks: the copy holds the same
+// bytes and both stay a few megabytes resident.
+TEST(ChannelAssign, AHugeSparseChannelCopiesWhatItHolds) {
+#ifdef QUOREL_ASAN
+  GTEST_SKIP() << "the sanitizer's shadow memory leaves no room for an address-space limit";
+#else
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{uint64_t{6} << 30, uint64_t{6} << 30};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(10);
+    try {
+      TChannel src(cmColorChannel), dst(cmAlphaChannel);
+      src.SetSize({46000, 46000});
+      src.SetActive(true);
+      const std::pair<int32_t, int32_t> set[] = {{0, 1}, {45999, 1}, {23000, 23000}, {0, 46000}};
+      for (auto [x, y] : set) *src.Seek(x, y) = static_cast<uint8_t>(x + y);
+      src.Palette()[4] = 9;
+      dst.Assign(&src);
+      if (!dst.Active() || dst.Size() != src.Size() || dst.Palette()[4] != 9) ::_exit(11);
+      for (auto [x, y] : set)
+        if (*dst.Seek(x, y) != static_cast<uint8_t>(x + y)) ::_exit(12);
+      if (*dst.Seek(1, 1) != 0 || *dst.Seek(23001, 23000) != 0) ::_exit(13);
+      ::_exit(0);
+    } catch (...) {
+      ::_exit(14);
+    }
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit, 11: not copied, 12: a pixel lost, "
+                                       "13: a pixel made up, 14: raised";
+  EXPECT_LT(usage.ru_maxrss, 128 * 1024) << "kilobytes resident";
+#endif
 }
 
 TEST(ChannelAssign, ToItselfKeepsContent) {
