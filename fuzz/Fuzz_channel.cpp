@@ -19,7 +19,7 @@ namespace {
 
 // Saved and loaded again only while that stays quick; larger blocks still go through the
 // reader, which must not spend memory it was not given bytes for.
-constexpr int64_t MaxRoundTrip = int64_t{1} << 22;
+constexpr int64_t MaxRoundTrip = int64_t{1} << 16;
 
 int64_t Le(const uint8_t* P, int Bytes) {
   uint64_t v = 0;

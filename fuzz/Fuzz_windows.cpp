@@ -133,5 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     std::fprintf(stderr, "window oracle: the screen differs from a from-scratch repaint\n");
     std::abort();
   }
+  // The backend keeps every presented rectangle for tests to take. Left to grow, each run
+  // ends with more allocated than it began with, and libFuzzer then looks for a leak after
+  // every run: a hundred runs a second instead of thousands.
+  (void)backend.TakePresented();
   return 0;
 }
