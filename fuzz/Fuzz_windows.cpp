@@ -35,6 +35,21 @@ std::unique_ptr<Channels::TChannel> Mask(uint8_t Kind) {
 
 constexpr TColor Colours[] = {clNone, clRed, clBlue, clLime, clWhite, 0x336699, clBlack, clNone};
 
+// Only layer controls pass their changes on to the transparent layer controls above them;
+// a panel that moves, grows, hides or is restacked beneath one leaves it showing the panel
+// as it was, as on any window system without a compositor. An application that changes
+// such a control tells the layers itself, as this does, where the panel was and is.
+void TellOverlays(TWinControl* Changed, const TRect& ScreenArea) {
+  if (ScreenArea.IsEmpty()) return;
+  for (TControl* p = Changed; p->Parent(); p = p->Parent())
+    Quorel::TLayer::InvalidateAfter(p->Parent(), p, &ScreenArea);
+}
+
+TRect ScreenArea(TWinControl* C) {
+  TRect r;
+  return C->HandleAllocated() && GetWindowRect(C->Handle(), r) ? r : TRect{};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -60,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const uint8_t op = Data[at] % 12, pick = Data[at + 1], a = Data[at + 2], b = Data[at + 3];
     TWinControl* c = controls.empty() ? nullptr : controls[pick % controls.size()];
     auto* layer = As<Quorel::TLayer>(c);
+    TWinControl* panel = c && !layer ? c : nullptr;
+    const TRect panelWas = panel ? ScreenArea(panel) : TRect{};
+    if (panel) TellOverlays(panel, panelWas);
     switch (op) {
     case 0:
     case 1: {
@@ -79,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       made->SetBounds(a % 80 - 10, b % 60 - 10, 4 + b % 50, 4 + a % 40);
       made->SetParent(parent);
       controls.push_back(made);
+      if (op == 1) TellOverlays(made, ScreenArea(made));
       break;
     }
     case 2:
@@ -121,12 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
           if (k != c && !c->ContainsControl(k)) kept.push_back(k);
         controls = std::move(kept);
         delete c;
+        panel = nullptr;
       }
       break;
     default:
       backend.ProcessMessages();
       break;
     }
+    if (panel) TellOverlays(panel, ScreenArea(panel));
   }
   backend.ProcessMessages();
   if (CaptureWindow(form->Handle()) != RenderFromScratch(form->Handle())) {
