@@ -67,9 +67,9 @@ TEST_F(DesignerOnXvfb, PlaceSaveCloseAndRender) {
   // The palette window sits at (40, 40): the page tabs, then the tool bar with the arrow,
   // a divider, and the page shown (Quorel first).
   Click(40 + 40 + 16, PaletteRow);
-  Drag(150, 150, 350, 300); // on the form at (100, 100), snapped to the grid
-  Click(40 + 58 + 30, 40 + 11);                // the Standard tab, right of Quorel's
-  Click(40 + 40 + 2 * 32 + 16, PaletteRow);   // its TButton
+  Drag(150, 150, 350, 300);                 // on the form at (100, 100), snapped to the grid
+  Click(40 + 58 + 30, 40 + 11);             // the Standard tab, right of Quorel's
+  Click(40 + 40 + 2 * 32 + 16, PaletteRow); // its TButton
   Click(200, 200);
   X->Xdo({"key", "ctrl+s"});
   ASSERT_TRUE(FileHolds(form, "object Button1: TButton")) << "Ctrl+S did not save the form";
@@ -109,7 +109,8 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   o.Env["QUOREL_BACKEND"] = "sdl";
   o.Env["XDG_CONFIG_HOME"] = (Dir / "config").string(); // no packages installed: Quorel5
   o.StderrFile = (Dir / "stderr.txt").string();
-  App = std::make_unique<TProcess>(std::vector<std::string>{QUOREL_TOOL, "design", form.string()}, o);
+  App =
+      std::make_unique<TProcess>(std::vector<std::string>{QUOREL_TOOL, "design", form.string()}, o);
   const std::string palette = WaitForWindow("^Quorel Designer - ");
   ASSERT_FALSE(palette.empty()) << "the palette window did not appear";
   ASSERT_FALSE(WaitForWindow("^Form1$").empty()) << "the designed form did not appear";
@@ -130,7 +131,8 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   std::this_thread::sleep_for(200ms);
   Move(853, 387);
   X->Xdo({"click", "1"});
-  ASSERT_FALSE(WaitForWindow("^Channel Editor$").empty()) << "the ellipsis opened no Channel Editor";
+  ASSERT_FALSE(WaitForWindow("^Channel Editor$").empty())
+      << "the ellipsis opened no Channel Editor";
   Move(224 + 11, 138 + 11); // its import button
   X->Xdo({"click", "1"});
   const std::string files = WaitForWindow("^Import Channel \\(Palette Bitmat\\)$");
@@ -157,12 +159,10 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   ASSERT_TRUE(FileHolds(form, "object Layer1: TLayer")) << "Save did not save the form";
   ASSERT_TRUE(FileHolds(form, "Mask.Data")) << "the saved form has no mask";
 
-  // The program must end; its status is not checked here. SDL 2 can still get BadWindow
-  // for a wake-up it sent to the closed Channel Editor when its video ends, after the
-  // handler that drops that error is gone (PlaceSaveCloseAndRender checks the status of a
-  // run without a dialog).
   RequestClose(X->Display(), std::stoul(palette));
-  EXPECT_TRUE(App->Wait(10s).has_value()) << "closing the palette did not end the program";
+  EXPECT_EQ(App->Wait(10s), std::optional<int>(0))
+      << "closing the palette ends the program; it said: "
+      << std::string(std::istreambuf_iterator<char>(std::ifstream(Dir / "stderr.txt").rdbuf()), {});
 
   const fs::path png = Dir / "masked.png";
   const TRunResult r = E2E::Run({QUOREL_TOOL, "render", form.string(), "-o", png.string()},

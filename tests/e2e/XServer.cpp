@@ -1,6 +1,7 @@
 #include "XServer.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -156,6 +157,14 @@ TWindowImage TXServer::Capture() const {
   TRunResult r = Run({"xwd", "-root", "-silent"}, Env(), 10s);
   if (r.Exit != 0) throw std::runtime_error("xwd failed (" + std::to_string(r.Exit) + ")");
   return ParseXwd(r.Out);
+}
+
+void TXServer::Pause() const {
+  ::kill(FServer->Pid(), SIGSTOP);
+}
+
+void TXServer::Resume() const {
+  ::kill(FServer->Pid(), SIGCONT);
 }
 
 } // namespace E2E

@@ -36,6 +36,10 @@ public:
   std::string Xdo(const std::vector<std::string>& Args) const;
   // The whole screen as the server shows it.
   [[nodiscard]] Platform::TWindowImage Capture() const;
+  // Stops the server (SIGSTOP) and lets it go on (SIGCONT): what clients send meanwhile
+  // waits, and the server then finds every client's requests there at once.
+  void Pause() const;
+  void Resume() const;
 
 private:
   std::unique_ptr<TProcess> FServer;

@@ -24,6 +24,7 @@
 struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
+struct _XDisplay;
 
 namespace Platform::Sdl {
 
@@ -66,6 +67,7 @@ private:
     TTopLevelState State;
     SDL_Window* Window = nullptr;
     uint32_t WindowId = 0;
+    unsigned long XWindow = 0; // under X11
     bool Shown = false;
     // The SDL surface is new or was lost: it needs every pixel, not just the damage.
     bool SurfaceStale = true;
@@ -91,6 +93,10 @@ private:
   void RefreshStale();
   void PresentAll(TTopLevel& T);
   void PassKeyboardOn(const TTopLevel& Going);
+  [[nodiscard]] bool HasKeyboard(const TTopLevel& T) const;
+
+  void WaitOnX(uint64_t Deadline);
+  void SyncX();
 
   void HandleEvent(const SDL_Event& E);
   void HandleWindowEvent(TTopLevel& T, const SDL_Event& E);
@@ -109,6 +115,9 @@ private:
   std::map<TSystemCursor, SDL_Cursor*> FCursors;
   // The desktop's resolution: QUOREL_SCALE, Xft.dpi, or 96.
   int32_t FPixelsPerInch = 96;
+  // SDL's own connection to the X server, once a window told us; the waiting is done on
+  // it here (WaitOnX).
+  _XDisplay* FXDisplay = nullptr;
 };
 
 // True when the environment names a display server (DISPLAY or WAYLAND_DISPLAY).

@@ -9,14 +9,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <poll.h>
 #include <sstream>
-// Last: its macros (None, Status, Bool) would trip the headers above.
+// Last: their macros (None, Status, Bool) would trip the headers above.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 // SDL talks to the session bus (input methods) and leaves dbus_shutdown to the program,
@@ -241,6 +244,7 @@ TSdlBackend::~TSdlBackend() {
     if (t->Window) SDL_DestroyWindow(t->Window);
   FWindows.clear();
   for (auto& [shape, c] : FCursors) SDL_FreeCursor(c);
+  SyncX();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // With nothing else of SDL in use, SDL_Quit also lets go of what SDL holds beyond its
   // subsystems (its connection to the session bus among them).
@@ -280,6 +284,11 @@ void TSdlBackend::PollEvents() {
 void TSdlBackend::WaitForEvent(uint64_t Deadline) {
   ApplyStacking();
   RefreshStale();
+  if (FXDisplay) {
+    WaitOnX(Deadline);
+    PollEvents();
+    return;
+  }
   SDL_Event e;
   int got = 0;
   const uint64_t now = Now();
@@ -291,6 +300,36 @@ void TSdlBackend::WaitForEvent(uint64_t Deadline) {
   }
   if (got) HandleEvent(e);
   PollEvents();
+}
+
+// SDL's own wait wakes itself by sending a message to the newest of its windows over a
+// second connection to the X server. When that window goes before the server reads the
+// message (the Channel Editor closing on the key that woke the wait), the server answers
+// BadWindow on that second connection, where nothing reads the answer until SDL closes it
+// as its video ends, after it has put back Xlib's handler, which ends the program. All of
+// our input comes in on SDL's first connection, on this thread, so the wait is done on
+// that connection instead, and SDL has no reason to wake itself.
+void TSdlBackend::WaitOnX(uint64_t Deadline) {
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  // Sends what SDL asked of the server and takes in what has come without waiting; what
+  // Xlib holds already would never make the connection readable.
+  if (XEventsQueued(FXDisplay, QueuedAfterFlush) > 0) return;
+  int timeout = -1;
+  if (Deadline != std::numeric_limits<uint64_t>::max()) {
+    const uint64_t now = Now();
+    if (Deadline <= now) return;
+    timeout = static_cast<int>(std::min<uint64_t>(Deadline - now, INT_MAX));
+  }
+  pollfd connection{ConnectionNumber(FXDisplay), POLLIN, 0};
+  if (::poll(&connection, 1, timeout) < 0 && errno != EINTR)
+    throw ESdlError(std::string("Waiting for input failed: ") + std::strerror(errno));
+}
+
+// Has the server answer everything asked of it so far, while our error handler is still
+// the one Xlib calls.
+void TSdlBackend::SyncX() {
+  if (FXDisplay) XSync(FXDisplay, False);
 }
 
 // The screen -----------------------------------------------------------------------------
@@ -341,13 +380,23 @@ void TSdlBackend::ReleaseSurface(HWND Window) {
 // A window that goes away with the keyboard (a message box, a modal form) hands it to the
 // top-most window still shown; without a window manager the keys would go nowhere.
 void TSdlBackend::PassKeyboardOn(const TTopLevel& Going) {
-  if (!Going.Window || SDL_GetKeyboardFocus() != Going.Window) return;
+  if (!Going.Window || !HasKeyboard(Going)) return;
   const TTopLevel* next = nullptr;
   for (auto& [h, t] : FWindows)
     if (t.get() != &Going && t->Shown && t->State.Enabled &&
         (!next || t->State.ZIndex > next->State.ZIndex))
       next = t.get();
   if (next) SDL_SetWindowInputFocus(next->Window);
+}
+
+// SDL learns where the keyboard went only from the events it has read; a window shown a
+// moment ago has it already. The server knows.
+bool TSdlBackend::HasKeyboard(const TTopLevel& T) const {
+  if (!FXDisplay || !T.XWindow) return SDL_GetKeyboardFocus() == T.Window;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(FXDisplay, &focus, &revert);
+  return focus == T.XWindow;
 }
 
 void TSdlBackend::TopLevelChanged(HWND Window, const TTopLevelState& State) {
@@ -376,6 +425,12 @@ void TSdlBackend::MakeWindow(TTopLevel& T) {
   if (!T.Window) throw ESdlError(SdlError("Cannot create a window"));
   T.WindowId = SDL_GetWindowID(T.Window);
   T.SurfaceStale = true;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(T.Window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    FXDisplay = info.info.x11.display;
+    T.XWindow = info.info.x11.window;
+  }
 }
 
 void TSdlBackend::Apply(TTopLevel& T) {
