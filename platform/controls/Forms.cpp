@@ -267,6 +267,9 @@ TModalResult TCustomForm::ShowModal() {
     throw EInvalidOperation("Cannot make a visible window modal");
   if (HWND c = GetCapture()) SendMessage(c, WM_CANCELMODE);
   ReleaseCapture();
+  // The focus goes back where it was when the form is done; it is taken before the other
+  // windows are disabled, which takes it from them.
+  const HWND focus = GetFocus();
   std::vector<HWND> disabled;
   for (HWND h : GetTopLevelWindows())
     if (h != (HandleAllocated() ? FHandle : nullptr) && IsWindowVisible(h) && IsWindowEnabled(h)) {
@@ -275,8 +278,6 @@ TModalResult TCustomForm::ShowModal() {
     }
   FFormState.Include(fsModal);
   std::weak_ptr<int> alive = FAlive;
-  // The focus goes back where it was when the form is done.
-  const HWND focus = GetFocus();
   auto restore = [&] {
     for (HWND h : disabled) EnableWindow(h, true);
     if (!alive.expired()) {

@@ -106,10 +106,13 @@ bool TCommonDialog::ShowDialogForm(TCustomForm* Form, TWinControl* Focus) {
     ~TReset() { F = nullptr; }
   } reset{FForm};
   if (TNotifyEvent h = OnShow) h(this);
-  // The window is made hidden first, so the keyboard is where it belongs from the first key.
+  // The window is made hidden first, so the keyboard is where it belongs from the first key;
+  // the focus it takes from the program's window is given back when the dialog is done.
+  const HWND before = GetFocus();
   Form->HandleNeeded();
   if (Focus) Focus->SetFocus();
   const TModalResult r = Form->ShowModal();
+  if (IsWindow(before) && IsWindowVisible(before) && IsWindowEnabled(before)) SetFocus(before);
   if (TNotifyEvent h = OnClose) h(this);
   return r == mrOk;
 }

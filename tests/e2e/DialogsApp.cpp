@@ -5,11 +5,15 @@
 //   save DIR   a save dialog that asks before replacing
 //   color      the colour dialog, editor open
 //   hint       no dialog: the hint's coming and going is reported
+//   keys KIND  a modal window (message, open, color) over a form with a text field; once
+//              it is closed, what is typed into the field is reported
 //
 // Lines: "ready", "part NAME X Y" (screen centre of a dialog's part, once it is placed),
-// "open RESULT FILE", "save RESULT FILE", "color RESULT RRGGBB", "hint TEXT", "hint gone".
+// "open RESULT FILE", "save RESULT FILE", "color RESULT RRGGBB", "hint TEXT", "hint gone",
+// "closed" (the modal window of keys), "text TEXT".
 
 #include "platform/controls/ComCtrls.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/HintWindow.h"
@@ -69,6 +73,31 @@ int main(int argc, char** argv) {
         if (now != shown) Say(now ? "hint " + w->Caption() : std::string("hint gone"));
         shown = now;
       });
+      form->OnClose = [&app](TObject*, TCloseAction&) { app.Terminate(); };
+      while (!app.Terminated()) app.HandleMessage();
+      return 0;
+    }
+    if (what == "keys") {
+      auto* edit = new TEdit(form);
+      edit->SetParent(form);
+      edit->SetBounds(10, 60, 200, 24);
+      edit->OnChange = [edit](TObject*) { Say("text " + edit->Text()); };
+      form->SetActiveControl(edit);
+      app.ProcessMessages();
+      if (dir == "message") {
+        (void)app.MessageBox("Go on?", "Question", MB_OKCANCEL);
+      } else if (dir == "open") {
+        TOpenPictureDialog d(nullptr);
+        d.SetTitle("Pick");
+        (void)d.Execute();
+      } else if (dir == "color") {
+        TColorDialog d(nullptr);
+        (void)d.Execute();
+      } else {
+        std::fprintf(stderr, "quorel_e2e_dialogs: keys message, keys open or keys color\n");
+        return 2;
+      }
+      Say("closed");
       form->OnClose = [&app](TObject*, TCloseAction&) { app.Terminate(); };
       while (!app.Terminated()) app.HandleMessage();
       return 0;

@@ -124,6 +124,26 @@ TEST_F(DialogsOnXvfb, TheColourDialogTakesAHexColourAndOk) {
   EXPECT_EQ(Last, "color 1 3366CC");
 }
 
+// Without a window manager the keyboard is the window's SDL last gave it to; when that
+// window goes, the keys must come back to the form under it, wherever the pointer is.
+TEST_F(DialogsOnXvfb, TheKeyboardComesBackToTheFormWhenAModalWindowCloses) {
+  const struct {
+    const char* Kind;
+    const char* Title;
+  } modals[] = {{"message", "^Question$"}, {"open", "^Pick$"}, {"color", "^Color$"}};
+  for (const auto& m : modals) {
+    SCOPED_TRACE(m.Kind);
+    ASSERT_TRUE(Start({"keys", m.Kind}));
+    Move(900, 700); // over no window
+    ASSERT_FALSE(WaitForWindow(m.Title).empty()) << "the modal window did not appear";
+    Key("Escape");
+    ASSERT_TRUE(Expect("closed"));
+    Type("ok");
+    EXPECT_TRUE(Expect("text ok"));
+    App.reset();
+  }
+}
+
 TEST_F(DialogsOnXvfb, TheToolButtonsHintComesAndGoesWithThePointer) {
   ASSERT_TRUE(Start({"hint"}));
   const TPoint b = Parts["button"];

@@ -163,14 +163,15 @@ int32_t ShowOwnMessageBox(HWND Owner, const std::string& Text, const std::string
   p.Caption = Caption;
   p.Proc = [state](HWND H, TMessage& M) { BoxProc(*state, H, M); };
 
-  // Modal, as a modal form is: everything else waits.
+  // Modal, as a modal form is: everything else waits. The focus is taken first, since
+  // disabling its window takes it away.
+  const HWND focus = GetFocus();
   std::vector<HWND> disabled;
   for (HWND h : GetTopLevelWindows())
     if (IsWindowVisible(h) && IsWindowEnabled(h)) {
       EnableWindow(h, false);
       disabled.push_back(h);
     }
-  const HWND focus = GetFocus();
   struct TRestore {
     std::vector<HWND>& Disabled;
     HWND Focus;

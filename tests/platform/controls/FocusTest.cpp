@@ -226,6 +226,41 @@ TEST_F(FocusTest, EscapeEndsAModalFormThroughItsCancelButton) {
   }
 }
 
+// The keys typed after a modal window closes go on where they went before it opened.
+TEST_F(FocusTest, TheFocusComesBackWhenAModalWindowCloses) {
+  auto* edit = new TEdit(Form.get());
+  edit->SetParent(Form.get());
+  edit->SetBounds(10, 60, 100, 24);
+  ShowForm();
+  Form->SetActiveControl(edit);
+  Process();
+  ASSERT_EQ(GetFocus(), edit->Handle());
+  const std::function<void()> modals[] = {
+      [] { (void)Application().MessageBox("Go on?", "Question", MB_OKCANCEL); },
+      [] {
+        TForm dialog(nullptr);
+        dialog.SetBounds(10, 10, 100, 60);
+        auto* cancel = new TButton(&dialog);
+        cancel->SetParent(&dialog);
+        cancel->SetModalResult(mrCancel);
+        cancel->SetCancel(true);
+        (void)dialog.ShowModal();
+      },
+  };
+  for (const auto& modal : modals) {
+    Backend->After(10, [this] {
+      Backend->KeyDown(VK_ESCAPE);
+      Backend->KeyUp(VK_ESCAPE);
+    });
+    modal();
+    Process();
+    EXPECT_EQ(GetFocus(), edit->Handle());
+  }
+  Backend->TypeChar('k');
+  Process();
+  EXPECT_EQ(edit->Text(), "k");
+}
+
 TEST_F(FocusTest, AltAndAnAcceleratorPressItsButtonOrFocusItsLabelsControl) {
   auto* open = Button("Open", Form.get(), 0);
   auto* save = Button("Save", Form.get(), 30);
