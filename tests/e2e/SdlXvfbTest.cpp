@@ -174,9 +174,11 @@ TEST_F(SdlOnXvfb, AModalFormRunsItsLoopWhileTheMainFormWaits) {
   EXPECT_FALSE(PassedOver("down Right"));
   EXPECT_FALSE(WindowVisible("^Second$")) << "the form is hidden, and its window with it";
 
-  // What the modal form covered is shown again, as the main form's own pixels.
+  // What the modal form covered is shown again, as the main form's own pixels, the focus
+  // back on the button that opened it.
   Move(700, 600);
-  EXPECT_TRUE(ScreenShows(MainBounds, HeadlessMain(), "after_modal"));
+  EXPECT_TRUE(ScreenShows(
+      MainBounds, HeadlessMain([](TMainForm& F, auto&) { F.Modal->SetFocus(); }), "after_modal"));
   Click(right.X, right.Y);
   EXPECT_TRUE(Expect("down Right left 10 10"));
 }
