@@ -283,6 +283,9 @@ enum : uint16_t {
   VK_DOWN = 0x28,
   VK_INSERT = 0x2D,
   VK_DELETE = 0x2E,
+  VK_F1 = 0x70, // F2 to F12 follow in order
+  VK_F9 = 0x78,
+  VK_F12 = 0x7B,
 };
 
 } // namespace Platform

@@ -38,4 +38,36 @@ Codecs::TImage PaletteImage(TClass C) {
   return img;
 }
 
+Codecs::TImage SelectArrowImage() {
+  Codecs::TImage img;
+  img.Width = img.Height = 24;
+  img.HasAlpha = true;
+  img.Pixels.assign(24 * 24 * 4, 0);
+  // The pointer's outline, as the classic arrow cursor: down the left edge, in to the
+  // tail, out along it and back up to the tip.
+  static const double shape[][2] = {{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16.5, 20}, {13.5, 14}, {19, 14}};
+  constexpr size_t n = sizeof(shape) / sizeof(shape[0]);
+  auto inside = [&](double X, double Y) {
+    bool in = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+      if ((shape[i][1] > Y) != (shape[j][1] > Y) &&
+          X < (shape[j][0] - shape[i][0]) * (Y - shape[i][1]) / (shape[j][1] - shape[i][1]) + shape[i][0])
+        in = !in;
+    return in;
+  };
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const double cx = x + 0.5, cy = y + 0.5;
+      uint8_t* p = &img.Pixels[static_cast<size_t>(y * 24 + x) * 4];
+      if (inside(cx, cy)) {
+        // A pixel whose neighbours are all inside is the black body; the rest its edge.
+        const bool body = inside(cx - 1, cy) && inside(cx + 1, cy) && inside(cx, cy - 1) && inside(cx, cy + 1);
+        const uint8_t v = body ? 0 : 255;
+        p[0] = p[1] = p[2] = v;
+        p[3] = 255;
+      }
+    }
+  return img;
+}
+
 } // namespace Designer

@@ -10,4 +10,8 @@ namespace Designer {
 // the bottom-left pixel's colour transparent; an empty image when the class has none.
 [[nodiscard]] Platform::Codecs::TImage PaletteImage(Platform::TClass C);
 
+// The arrow of the palette's first button, which goes back to selecting: a pointer, black
+// with a white edge, on a clear 24 x 24 image.
+[[nodiscard]] Platform::Codecs::TImage SelectArrowImage();
+
 } // namespace Designer

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,9 +43,8 @@ TPaletteWindow::~TPaletteWindow() {
   if (FRegistrationHandler) RemoveRegistrationChangedHandler(FRegistrationHandler);
   if (FInspector) FInspector->Unbind();
   if (FPoster) DeallocateHWnd(FPoster);
+  // Runs still going keep their copies: each run removes its own when it ends.
   ReapRunChildren();
-  std::error_code ec;
-  for (const std::string& f : FRunFiles) std::filesystem::remove(f, ec);
 }
 
 namespace {
@@ -116,6 +116,7 @@ void TPaletteWindow::RebuildPalette() {
       if (img.Width > 0) b->SetImageIndex(FImages->AddImage(img));
       b->SetHint(C->Name);
     } else if (Style != tbsDivider) {
+      b->SetImageIndex(FImages->AddImage(SelectArrowImage()));
       b->SetHint("Select");
     }
     b->SetShowHint(true);
@@ -245,6 +246,10 @@ void TPaletteWindow::PostCommand(std::function<void()> Action) {
 }
 
 void TPaletteWindow::Command(uint16_t Key, TShiftState Shift) {
+  if (Key == VK_F9 && !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift) && !Shift.Contains(ssAlt)) {
+    Guarded([this] { (void)RunForm(); });
+    return;
+  }
   if (!Shift.Contains(ssCtrl)) return;
   // Posted, so that a new form never replaces the one whose key message is running.
   if (Key == 'N') PostCommand([this] { NewForm(); });
@@ -333,30 +338,69 @@ void TPaletteWindow::OpenForm() {
   Guarded([&] { Replace(std::move(next), name); });
 }
 
+namespace {
+
+// Whether Program can be started: a path to an executable file, or a name found on PATH.
+bool CanStart(const std::string& Program) {
+  if (Program.find('/') != std::string::npos) return ::access(Program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    const size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string dir = end > start ? folders.substr(start, end - start) : ".";
+    const std::string candidate = dir + "/" + Program;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The shell that runs the command and then removes the copy it was given (when there is
+// one), so that the copy lives exactly as long as the run needs it, whenever the designer
+// ends. Its words: the copy ("" for none), then the command with the file last.
+const char* const RunScript = "f=$1; shift; \"$@\"; s=$?; if [ -n \"$f\" ]; then rm -f -- \"$f\"; fi; exit $s";
+
+} // namespace
+
 int TPaletteWindow::RunForm() {
   if (RunCommand.empty()) throw EInvalidOperation("There is no program to run the form with");
   ReapRunChildren();
+  if (!CanStart(RunCommand.front()))
+    throw EFileStreamError("Cannot start " + RunCommand.front() + ": " + std::strerror(ENOENT));
   std::string file = FFileName;
+  std::string copy;
   if (file.empty() || FDesigner->IsModified()) {
     // What is designed now, not what was saved last: a copy of its own for the run.
     std::string templ = (std::filesystem::temp_directory_path() / "quorel-run-XXXXXX.qfm").string();
     const int fd = mkstemps(templ.data(), 4);
     if (fd < 0) throw EFileStreamError("Cannot make a file to run the form from: " + std::string(std::strerror(errno)));
     close(fd);
-    FRunFiles.push_back(templ);
-    TFileStream out(templ, fmCreate);
-    const std::string text = FDesigner->FormText();
-    out.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-    file = templ;
+    copy = templ;
+    try {
+      TFileStream out(copy, fmCreate);
+      const std::string text = FDesigner->FormText();
+      out.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    } catch (...) {
+      std::remove(copy.c_str());
+      throw;
+    }
+    file = copy;
   }
-  std::vector<std::string> words = RunCommand;
+  std::vector<std::string> words = {"/bin/sh", "-c", RunScript, "quorel-run", copy};
+  words.insert(words.end(), RunCommand.begin(), RunCommand.end());
   words.push_back(file);
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ); rc != 0)
-    throw EFileStreamError("Cannot start " + words[0] + ": " + std::strerror(rc));
+  if (const int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); rc != 0) {
+    if (!copy.empty()) std::remove(copy.c_str());
+    throw EFileStreamError("Cannot start " + RunCommand.front() + ": " + std::strerror(rc));
+  }
   RunChildren().push_back(pid);
   return static_cast<int>(pid);
 }

@@ -11,7 +11,9 @@
 //                         read is reported and the form designed now stays
 //   Save (Ctrl+S)         to the form's file; Save As first when it has none
 //   Save As (Ctrl+Shift+S) to a file chosen in the save dialog, which asks before replacing
-//   Run (Ctrl+R)          the form as an application shows it, in a process of its own
+//   Run (Ctrl+R, F9)      the form as an application shows it, in a process of its own,
+//                         from a copy of the form as it is now (removed when the run
+//                         ends, even after the designer) unless it is saved as it is
 //   Packages              OnPackages, when it is set before Setup (the packages dialog)
 //
 // New, Open and closing the window ask first whether unsaved changes are to be saved.
@@ -63,7 +65,8 @@ public:
   bool Save();
   bool SaveAs();
   // Starts RunCommand with the name of a file that holds the form as it is now (its own
-  // file when it is saved). Returns the process's id.
+  // file when it is saved), through /bin/sh, which removes a copy when the command ends.
+  // A program that cannot be found raises EFileStreamError. Returns the process's id.
   int RunForm();
   // The program and the words before the file name that Run starts ("quorel show").
   std::vector<std::string> RunCommand;
@@ -97,7 +100,6 @@ private:
   std::vector<Platform::TButton*> FCommands;
   ::HWND FPoster = nullptr;
   std::vector<std::function<void()>> FPosted;
-  std::vector<std::string> FRunFiles; // the copies Run wrote, removed when the window goes
   std::string FFileName;
   Platform::TToolBar* FToolBar = nullptr;
   TPaletteTabs* FTabs = nullptr;

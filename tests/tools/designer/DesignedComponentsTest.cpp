@@ -6,7 +6,9 @@
 #include "platform/classes/FormFiles.h"
 #include "platform/classes/FormText.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/ImgList.h"
 #include "platform/controls/Menus.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <cstdio>
 
@@ -158,6 +160,17 @@ TEST_F(DesignedComponentsTest, PastedReferencesFollowTheCopiesAndOthersStay) {
   EXPECT_EQ(As<TButton>(Form()->FindComponent("Other"))->PopupMenu(), nullptr);
   EXPECT_EQ(As<TButton>(Form()->FindComponent("Elsewhere2"))->PopupMenu(),
             Form()->FindComponent("PopupMenu1"));
+}
+
+TEST_F(DesignedComponentsTest, TheDesignedFormWithIconBoxesAndAHiddenControl) {
+  auto* panel = Place<TPanel>(Bounds(16, 16, 160, 96));
+  panel->SetVisible(false);
+  Place<TLabel>(Bounds(200, 24, 60, 16));
+  D->PlaceComponent(TOpenDialog::StaticClass(), nullptr, Bounds(200, 64, 0, 0));
+  D->PlaceComponent(TImageList::StaticClass(), nullptr, Bounds(240, 64, 0, 0));
+  D->PlaceComponent(TTimer::StaticClass(), nullptr, Bounds(280, 64, 0, 0)); // selected
+  Process();
+  EXPECT_GOLDEN(ToImage(Backend->PresentedImage(Form()->Handle())), "designer_components");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "DesignerTestSupport.h"
 #include "PaletteWindow.h"
 
+#include "platform/classes/FormFiles.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -74,6 +76,17 @@ TEST_F(PaletteWindowTest, OneTabPerPageEachClassAButtonInOrder) {
   ASSERT_EQ(img.Height, 24);
   EXPECT_EQ(img.Pixels[3], 0) << "the face around the picture is transparent";
   EXPECT_EQ(img.Pixels[(12 * 24 + 12) * 4 + 3], 255);
+}
+
+TEST_F(PaletteWindowTest, ThePaletteWindow) {
+  ASSERT_TRUE(Palette->ShowPage("Standard"));
+  Click(On(Palette->ClassButton(TEdit::StaticClass()), 10, 10)); // down while it is placed
+  Backend->MoveMouse(On(Palette->ClassButton(TListBox::StaticClass()), 10, 10));
+  Process();
+  EXPECT_GOLDEN(ToImage(Backend->PresentedImage(Palette->Handle())), "designer_palette");
+  ASSERT_TRUE(Palette->ShowPage("Dialogs"));
+  Process();
+  EXPECT_GOLDEN(ToImage(Backend->PresentedImage(Palette->Handle())), "designer_palette_dialogs");
 }
 
 TEST_F(PaletteWindowTest, RegistrationsComingAndGoingRebuildThePalette) {
@@ -275,11 +288,120 @@ TEST_F(FileCommandsTest, RunStartsAProcessOnTheFormAsDesignedNow) {
   EXPECT_EQ(ReadFile(out), D->FormText()) << "unsaved changes are run too";
   EXPECT_TRUE(D->IsModified()) << "running saves nothing";
 
-  Palette->RunCommand = {Dir + "no-such-program"};
-  Backend->ClearMessageBoxes();
-  Press("Run");
-  ASSERT_EQ(Backend->MessageBoxes().size(), 1u);
-  EXPECT_NE(Backend->MessageBoxes()[0].Text.find("no-such-program"), std::string::npos);
+  for (const std::string& missing : {Dir + "no-such-program", std::string("no-such-program-on-path")}) {
+    Palette->RunCommand = {missing};
+    Backend->ClearMessageBoxes();
+    Press("Run");
+    ASSERT_EQ(Backend->MessageBoxes().size(), 1u) << missing;
+    EXPECT_EQ(Backend->MessageBoxes()[0].Text, "Cannot start " + missing + ": No such file or directory");
+  }
+}
+
+// The copy a run reads outlives the designer that started it, and goes when the run ends.
+TEST_F(FileCommandsTest, TheCopyARunReadsLivesAsLongAsTheRun) {
+  const std::string out = Dir + "late.qfm", temp = Dir + "tmp/";
+  std::filesystem::create_directories(temp);
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string saved = oldTmp ? oldTmp : "";
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  Palette->RunCommand = {"sh", "-c", "sleep 0.3; cp \"$0\" " + out};
+  Place<TButton>(Bounds(8, 8, 75, 25));
+  const std::string text = D->FormText();
+  Key(VK_F9); // F9 runs as Ctrl+R does
+  if (oldTmp) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  ASSERT_FALSE(std::filesystem::is_empty(temp)) << "F9 started no run";
+  Palette.reset(); // the designer goes at once
+  for (int i = 0; i < 100 && !std::filesystem::is_empty(temp); ++i) ::usleep(50 * 1000);
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  EXPECT_EQ(ReadFile(out), text) << "the run read the form after the designer went";
+  EXPECT_TRUE(std::filesystem::is_empty(temp)) << "the copy is gone with the run";
+
+  // A saved form runs from its own file, which stays.
+  Palette = std::make_unique<TPaletteWindow>(nullptr);
+  Palette->Setup(*D, Dir + "own.qfm");
+  ASSERT_TRUE(Palette->Save());
+  Palette->RunCommand = {"sh", "-c", "cp \"$0\" " + out};
+  int status = -1;
+  const int pid = Palette->RunForm();
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(std::filesystem::exists(Dir + "own.qfm"));
+}
+
+// A session as a person has it, by mouse and keys only: every step through the palette,
+// the designed form and the file dialogs, and what is saved is the form writer's text.
+TEST_F(FileCommandsTest, ASessionByMouseAndKeysSavesWhatTheWriterGives) {
+  auto clickTab = [&](const char* Page) {
+    const auto& tabs = Palette->Tabs()->Tabs();
+    const int i = static_cast<int>(std::find(tabs.begin(), tabs.end(), Page) - tabs.begin());
+    Click(On(Palette->Tabs(), Palette->Tabs()->TabRect(i).Left + 5, 8));
+  };
+  auto pick = [&](TClass C) { Click(On(Palette->ClassButton(C), 10, 10)); };
+  auto handle = [&](int Index) {
+    TRect r;
+    GetWindowRect(D->GrabHandles().Handles().at(static_cast<size_t>(Index)).Window, r);
+    return TPoint{r.Left + 2, r.Top + 2};
+  };
+
+  // Place: a layer dragged out, a button clicked onto it, a timer on the System page.
+  pick(Quorel::TLayer::StaticClass());
+  DragFromTo(OnForm(16, 16), OnForm(200, 140));
+  auto* layer = As<Quorel::TLayer>(Form()->FindComponent("Layer1"));
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->BoundsRect(), TRect(16, 16, 200, 144));
+  clickTab("Standard");
+  pick(TButton::StaticClass());
+  Click(On(layer, 20, 20));
+  auto* button = As<TButton>(Form()->FindComponent("Button1"));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->Parent(), layer);
+  clickTab("System");
+  pick(TTimer::StaticClass());
+  Click(OnForm(300, 200));
+  ASSERT_NE(Form()->FindComponent("Timer1"), nullptr);
+
+  // Select, move, resize.
+  Click(On(button, 5, 5));
+  EXPECT_EQ(D->Selection(), std::vector<TComponent*>{button});
+  DragFromTo(On(button, 5, 5), On(button, 21, 13));
+  EXPECT_EQ(button->Left(), 40);
+  const TRect moved = button->BoundsRect();
+  const TPoint br = handle(hiBottomRight);
+  DragFromTo(br, {br.X + 16, br.Y + 8}); // right 115 + 16 and bottom 57 + 8, on the grid
+  EXPECT_EQ(button->BoundsRect(), TRect(40, 32, 128, 64));
+
+  // Undo the resize, delete the button, paste the layer's copy, undo the paste, redo it.
+  Key('Z', {VK_CONTROL});
+  button = As<TButton>(Form()->FindComponent("Button1")); // undo reads the form anew
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->BoundsRect(), moved);
+  Click(On(button, 5, 5));
+  Key(VK_DELETE);
+  EXPECT_EQ(Form()->FindComponent("Button1"), nullptr);
+  layer = As<Quorel::TLayer>(Form()->FindComponent("Layer1"));
+  Click(On(layer, 100, 100));
+  Key('C', {VK_CONTROL});
+  Click(OnForm(390, 290));
+  Key('V', {VK_CONTROL});
+  ASSERT_NE(Form()->FindComponent("Layer2"), nullptr);
+  Key('Z', {VK_CONTROL});
+  EXPECT_EQ(Form()->FindComponent("Layer2"), nullptr);
+  Key('Y', {VK_CONTROL});
+  ASSERT_NE(Form()->FindComponent("Layer2"), nullptr);
+
+  // Save through the dialog, then reload: the same text both ways.
+  QueueDialogAnswer(TDialogAnswer::File(Dir + "session"));
+  Key('S', {VK_CONTROL, VK_SHIFT});
+  const std::string saved = Dir + "session.qfm";
+  EXPECT_EQ(ReadFile(saved), WriteComponentToText(Form()));
+  EXPECT_FALSE(D->IsModified());
+  Press("New");
+  QueueDialogAnswer(TDialogAnswer::File(saved));
+  Press("Open");
+  EXPECT_EQ(Palette->Designer().FormText(), ReadFile(saved));
+  EXPECT_EQ(Palette->Designer().Form()->FindComponent("Timer1")->DesignInfo(), TPoint(304, 200));
 }
 
 } // namespace
