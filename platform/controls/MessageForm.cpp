@@ -150,8 +150,12 @@ TForm* CreateMessageForm(HWND Owner, const std::string& Text, const std::string&
 
   TRect around;
   if (!top || !GetWindowRect(top, around)) around = {0, 0, Screen().Width(), Screen().Height()};
-  form->SetBounds(around.Left + (around.Width() - width) / 2,
-                  around.Top + (around.Height() - height) / 2, width, height);
+  // Centred on the owner, but never past the screen's edges, where its caption bar and
+  // buttons could not be reached.
+  const int32_t left = around.Left + (around.Width() - width) / 2;
+  const int32_t topEdge = around.Top + (around.Height() - height) / 2;
+  form->SetBounds(std::max(0, std::min(left, Screen().Width() - width)),
+                  std::max(0, std::min(topEdge, Screen().Height() - height)), width, height);
   return form.release();
 }
 

@@ -171,5 +171,45 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   EXPECT_TRUE(fs::exists(png));
 }
 
+// Two deliverables on the command line and a list of installed packages that is no list:
+// each is told on standard error and in a message box, the designer opens with what did
+// load, and the list is left as it was.
+TEST_F(DesignerOnXvfb, WhatDoesNotLoadIsToldAndTheDesignerOpensWithoutIt) {
+  const fs::path list = Dir / "config" / "quorel" / "packages";
+  fs::create_directories(list.parent_path());
+  std::ofstream(list, std::ios::binary) << std::string("\x7f" "ELF\x02\x01", 6);
+  TSpawnOptions o;
+  o.Env = X->Env();
+  o.Env["QUOREL_BACKEND"] = "sdl";
+  o.Env["XDG_CONFIG_HOME"] = (Dir / "config").string();
+  o.StderrFile = (Dir / "stderr.txt").string();
+  App = std::make_unique<TProcess>(
+      std::vector<std::string>{QUOREL_TOOL, "design", "--package", "Quorel5", "--package", "Quorel3B"}, o);
+  const std::string palette = WaitForWindow("^Quorel Designer - ");
+  ASSERT_FALSE(palette.empty()) << "the palette window did not appear";
+  const std::string box = WaitForWindow("^Quorel Designer$");
+  ASSERT_FALSE(box.empty()) << "no message box told what did not load";
+  const std::string err =
+      std::string(std::istreambuf_iterator<char>(std::ifstream(Dir / "stderr.txt").rdbuf()), {});
+  EXPECT_NE(err.find("quorel design: the list of installed packages cannot be read: " +
+                     list.string() + ": line 1 is not a package name or path"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("quorel design: Package Quorel3B cannot be loaded: it contains the unit "
+                     "Channels, which package Quorel5 contains already; the designer starts "
+                     "without it\n"),
+            std::string::npos)
+      << err;
+  RequestClose(X->Display(), std::stoul(box));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(WindowVisible("^Quorel Designer$"));
+  EXPECT_FALSE(App->Wait(200ms).has_value()) << "the designer ended with the message";
+  EXPECT_TRUE(WindowVisible("^Form1$"));
+  RequestClose(X->Display(), std::stoul(palette));
+  EXPECT_EQ(App->Wait(10s), std::optional<int>(0));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(list).rdbuf()), {}),
+            std::string("\x7f" "ELF\x02\x01", 6));
+}
+
 } // namespace
 } // namespace E2E

@@ -12,6 +12,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
@@ -84,7 +85,10 @@ void RunDesigner(const std::string& FileName, std::vector<std::string> RunComman
     tell->SetOnTimer([tell, problems](TObject*) {
       tell->SetEnabled(false);
       std::string text = "Some packages were not loaded:";
-      for (const std::string& p : problems) text += "\n\n" + p;
+      for (std::string p : problems) {
+        p[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
+        text += "\n\n" + p;
+      }
       (void)Application().MessageBox(text, "Quorel Designer", MB_OK | MB_ICONWARNING);
     });
   }

@@ -92,6 +92,22 @@ TEST_F(MessageFormTest, TheBoxIsCentredOnItsOwnerInItsFont) {
   });
 }
 
+// A box centred on a form lower than itself at the top of the screen (a designer's palette
+// window) went above the screen's top edge, its caption bar out of reach.
+TEST_F(MessageFormTest, TheBoxStaysOnTheScreenAroundAnOwnerAtItsEdge) {
+  for (const TRect owner : {TRect{0, 0, 600, 30}, TRect{-20, 1060, 1900, 1100}}) {
+    Form->SetBounds(owner.Left, owner.Top, owner.Width(), owner.Height());
+    Ask(MB_OK, [&](TCustomForm* Box) {
+      const TRect b = Box->BoundsRect();
+      EXPECT_GE(b.Left, 0);
+      EXPECT_GE(b.Top, 0);
+      EXPECT_LE(b.Right, Screen().Width());
+      EXPECT_LE(b.Bottom, Screen().Height());
+      Key(VK_RETURN);
+    }, "Some packages were not loaded:\n\nthe first one\n\nand the second one");
+  }
+}
+
 // Looked at: the icon, the wrapped text beside it and the buttons, the first the default.
 TEST_F(MessageFormTest, Pictures) {
   struct TCase {
