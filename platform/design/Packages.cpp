@@ -113,12 +113,28 @@ TRanges RangesOf(const link_map* Module) {
 // Closes the library and, when it has really gone (the program, or another library, may
 // still hold it: the shared platform always stays), takes out whatever it registered, so
 // that nothing points into it.
+// Whether C's code lies in the library mapped at Ranges: its virtual table, or the class
+// reference of its class or of one it derives from.
+bool RunsCodeIn(TComponent* C, const TRanges& Ranges) {
+  const void* vtable = nullptr;
+  std::memcpy(&vtable, static_cast<const void*>(C), sizeof vtable);
+  bool held = Ranges.Hold(vtable);
+  for (TClass c = C->ClassType(); c && !held; c = c->Parent) held = Ranges.Hold(c);
+  return held;
+}
+
 void Close(void* Handle, const link_map* Module, const std::string& FileName) {
   const TRanges ranges = RangesOf(Module);
   std::vector<TUnitInfo> units = TakeUnitsIf([&](const void* o) { return ranges.Hold(o); });
-  dlclose(Handle);
-  if (void* still = dlopen(FileName.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
-    dlclose(still);
+  // A component that the units left behind when they ended still runs the library's code:
+  // then the library stays, as a library the program still holds does.
+  bool left = false;
+  if (Module != ModuleOf(&QuorelPlatformIdentity))
+    EnumLiveComponents([&](TComponent* C) { left = left || RunsCodeIn(C, ranges); });
+  if (!left) dlclose(Handle);
+  void* still = left ? Handle : dlopen(FileName.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (still) {
+    if (!left) dlclose(still);
     SetPackageLoading(true);
     for (TUnitInfo& u : units) RegisterUnit(std::move(u));
     SetPackageLoading(false);
@@ -320,15 +336,11 @@ void RefuseWhileInUse(const TPackage& P) {
   std::vector<std::string> alive;
   size_t count = 0;
   EnumLiveComponents([&](TComponent* C) {
-    const void* vtable = nullptr;
-    std::memcpy(&vtable, static_cast<const void*>(C), sizeof vtable);
     for (const TGoing& g : going) {
       if (C->CreationNumber() >= g.Package->OwnComponentsFrom &&
           C->CreationNumber() < g.Package->OwnComponentsTo)
         continue;
-      bool held = g.Ranges.Hold(vtable);
-      for (TClass c = C->ClassType(); c && !held; c = c->Parent) held = g.Ranges.Hold(c);
-      if (!held) continue;
+      if (!RunsCodeIn(C, g.Ranges)) continue;
       if (++count <= 3) alive.push_back(Describe(C));
       return;
     }

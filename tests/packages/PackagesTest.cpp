@@ -228,6 +228,36 @@ TEST_F(Packages, APackageStaysLoadedWhileComponentsOfItsClassesLive) {
   EXPECT_EQ(LiveComponents(), before);
 }
 
+// The units' own components are theirs to free; one they leave behind keeps the library,
+// so that it can still be used and freed.
+TEST_F(Packages, AComponentAUnitLeftBehindKeepsItsLibrary) {
+  const std::string file = Fixture("FixtureLeaving");
+  HPackage p = LoadPackage(file);
+  TComponent* left = nullptr;
+  EnumLiveComponents([&](TComponent* C) {
+    if (C->ClassName() == "TFixtureLeftBehind") left = C;
+  });
+  ASSERT_TRUE(left);
+  UnloadPackage(p);
+  EXPECT_EQ(FixtureLog, (std::vector<std::string>{"start Leaving", "end Leaving"}));
+  EXPECT_TRUE(LoadedPackages().empty());
+  void* still = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_TRUE(still) << "the library went with a component of its class alive";
+  if (still) dlclose(still);
+  EXPECT_EQ(left->ClassName(), "TFixtureLeftBehind");
+  delete left;
+  EXPECT_EQ(FixtureLog.back(), "left behind freed");
+  // And it loads again, its unit started anew.
+  FixtureLog.clear();
+  p = LoadPackage(file);
+  EXPECT_EQ(FixtureLog, std::vector<std::string>{"start Leaving"});
+  EnumLiveComponents([&](TComponent* C) {
+    if (C->ClassName() == "TFixtureLeftBehind") left = C;
+  });
+  UnloadPackage(p);
+  delete left;
+}
+
 TEST_F(Packages, APackageLoadedTwiceIsOneWithTwoUses) {
   HPackage a = LoadPackage("Quorel3B");
   HPackage b = LoadPackage(std::string(PACKAGE_DIR) + "/Quorel3B.so");

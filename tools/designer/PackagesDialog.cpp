@@ -95,7 +95,7 @@ void TPackagesDialog::ShowDetails() {
   }
   const TItem& item = FItems[static_cast<size_t>(i)];
   if (!item.Package) {
-    FDetails->SetCaption("Installed as " + item.Entry + "; it did not load when the designer started.");
+    FDetails->SetCaption("Installed as " + item.Entry + "; not loaded in this run.");
     FUnits->SetCaption("");
     return;
   }
