@@ -124,12 +124,14 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   const Platform::TRect edge = Platform::Bounds(150, 160, 60, 120);
   const Platform::TWindowImage before = Crop(X->Capture(), edge);
 
-  // The inspector at (600, 40): the component list, then rows of 20 pixels sorted by name;
-  // Mask is the thirteenth, its ellipsis at the row's right end.
-  Move(640, 387);
+  // The inspector right of the palette window (40 + 624 + 8, 40): the component list,
+  // then rows of 20 pixels sorted by name; Mask is the thirteenth, its ellipsis at the
+  // row's right end.
+  constexpr int inspector = 672;
+  Move(inspector + 40, 387);
   X->Xdo({"click", "1"});
   std::this_thread::sleep_for(200ms);
-  Move(853, 387);
+  Move(inspector + 253, 387);
   X->Xdo({"click", "1"});
   ASSERT_FALSE(WaitForWindow("^Channel Editor$").empty())
       << "the ellipsis opened no Channel Editor";

@@ -12,6 +12,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -75,6 +76,8 @@ void RunDesigner(const std::string& FileName, std::vector<std::string> RunComman
   palette->RunCommand = RunCommand;
   for (const std::string& w : packages.RunArguments()) palette->RunCommand.push_back(w);
   app.CreateForm(inspector);
+  // Right of the palette window, which is as wide as its pages and commands make it.
+  inspector->SetLeft(std::max(inspector->Left(), palette->Left() + palette->Width() + 8));
   palette->SetInspector(inspector);
   inspector->Show();
   first.Show();
