@@ -112,7 +112,8 @@ set(CPACK_DEBIAN_PACKAGES_DESCRIPTION "Quorel layer controls - component package
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME quorel)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${_quorel_tools_depends}")
-set(CPACK_DEBIAN_TOOLS_PACKAGE_SUGGESTS quorel-packages)
+# The designer starts with Quorel5 unless told otherwise.
+set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS quorel-packages)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION "Quorel layer controls - command-line tool and designer
  quorel shows, renders and inspects form files and makes and edits channel bitmaps;
  quorel-design is the form designer.")
