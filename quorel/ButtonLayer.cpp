@@ -42,12 +42,19 @@ void TButtonLayer::SetGlyph(TPersistent* Source) {
 }
 
 void TButtonLayer::GlyphChanged(TObject*) {
+  FShownGlyph.Reset();
   // The channel reports its emptying while it still reads as active, with its palette
-  // already gone; only a glyph that holds an image sizes the control.
-  if (FGlyph->Active() && FGlyph->Palette())
-    SetBounds(Left(), Top(), FGlyph->Width() + OffsetLeft() + OffsetRight(),
-              FGlyph->Height() + OffsetTop() + OffsetBottom());
+  // already gone; only a glyph that holds an image sizes the control, as it is shown.
+  if (FGlyph->Active() && FGlyph->Palette()) {
+    const TPoint size = ScaledSize(FGlyph->Size(), BitmapScale());
+    SetBounds(Left(), Top(), size.X + OffsetLeft() + OffsetRight(),
+              size.Y + OffsetTop() + OffsetBottom());
+  }
   NotifyOverlays(true);
+}
+
+Channels::TChannel* TButtonLayer::ShownGlyph() const {
+  return FShownGlyph.Get(FGlyph.get(), BitmapScale());
 }
 
 void TButtonLayer::SetPower(uint8_t Value) {
@@ -75,13 +82,14 @@ bool TButtonLayer::NeedCache() const {
 
 void TButtonLayer::PrePaint(TCanvas*, const TRect&, TRect& Client) {
   if (!FGlyph->Active()) return;
-  const TRect placed = Channels::AlignRect(Client, FGlyph->Size(), MaskAlign());
+  Channels::TChannel* glyph = ShownGlyph();
+  const TRect placed = Channels::AlignRect(Client, glyph->Size(), MaskAlign());
   const TPoint at{placed.Left, placed.Top};
-  Channels::TChannel* mask = Mask();
+  Channels::TChannel* mask = ShownMask();
   if (mask->Active())
-    FCache->AlphaColorChannel(Client, at, FGlyph.get(), mask, FPower);
+    FCache->AlphaColorChannel(Client, at, glyph, mask, FPower);
   else
-    FCache->ColorChannel(Client, at, FGlyph.get(), FPower);
+    FCache->ColorChannel(Client, at, glyph, FPower);
 }
 
 void TButtonLayer::PostPaint(TCanvas* Canvas, const TRect& Rect, TRect& Client) {
@@ -96,7 +104,7 @@ void TButtonLayer::WMNCHitTest(TMessage& Message) {
   }
   Message.Result = HTTRANSPARENT;
   const TPoint p = ScreenToClient(LParamToPoint(Message.LParam));
-  const Channels::TChannel* mask = Mask();
+  const Channels::TChannel* mask = ShownMask();
   if (mask->Active()) {
     if (!FGlyph->Active()) {
       // Painted as any layer control's mask (stretched, placed or tiled): hit where it shows.
@@ -113,7 +121,7 @@ void TButtonLayer::WMNCHitTest(TMessage& Message) {
     return;
   }
   if (FGlyph->Active() &&
-      PtInRect(Channels::AlignRect(ClientRect(), FGlyph->Size(), MaskAlign()), p))
+      PtInRect(Channels::AlignRect(ClientRect(), ShownGlyph()->Size(), MaskAlign()), p))
     Message.Result = HTCLIENT;
 }
 

@@ -77,6 +77,8 @@ protected:
                  Platform::TRect& Client) override;
 
   void GlyphChanged(Platform::TObject* Sender);
+  // The glyph as it is shown: Glyph itself, or its copy at BitmapScale.
+  [[nodiscard]] Channels::TChannel* ShownGlyph() const;
 
   void WMNCHitTest(Platform::TMessage& Message) override;
   void CMMouseEnter(Platform::TMessage& Message) override;
@@ -89,6 +91,7 @@ private:
   void StartFading();
 
   std::unique_ptr<Channels::TChannel> FGlyph;
+  mutable TShownChannel FShownGlyph;
   uint8_t FPower = 64;
   std::array<uint8_t, 2> FGlyphPowers{255, 64};
 };

@@ -74,9 +74,51 @@ TImageLayer::~TImageLayer() {
   FImage.reset();
 }
 
+namespace {
+
+#ifndef QUOREL_WITHOUT_JPEG
+// A JPEG held at a reduced scale that the bitmap scale undoes, wholly or in part, is decoded
+// at the finer scale instead: more of the photograph's own detail than any resampling
+// gives. Nullptr when no finer scale gives exactly the size wanted.
+std::unique_ptr<TBitmap> FinerJpeg(TGraphic& G, TBitmapScale Scale) {
+  auto* jpeg = As<TJPEGImage>(&G);
+  if (!jpeg || Scale.M <= Scale.D) return nullptr;
+  const TPoint want = ScaledSize({G.Width(), G.Height()}, Scale);
+  for (int s = static_cast<int>(jpeg->Scale()) - 1; s >= 0; --s) {
+    TJPEGImage finer;
+    finer.Assign(jpeg);
+    finer.SetScale(static_cast<TJPEGScale>(s));
+    if (finer.Width() != want.X || finer.Height() != want.Y) continue;
+    auto out = std::make_unique<TBitmap>();
+    out->Assign(&finer);
+    return out;
+  }
+  return nullptr;
+}
+#endif
+
+} // namespace
+
 TGraphic* TImageLayer::SizedGraphic() const {
   TGraphic* g = FImage ? FImage->Graphic() : nullptr;
-  return g && g->Width() > 0 && g->Height() > 0 ? g : nullptr;
+  if (!g || g->Width() <= 0 || g->Height() <= 0) return nullptr;
+  const TBitmapScale scale = BitmapScale();
+  if (scale.IsOne()) return g;
+  if (!FShownMade || !(FShownScale == scale)) {
+    FShownImage.reset();
+    FShownScale = scale;
+    FShownMade = true;
+    try {
+#ifndef QUOREL_WITHOUT_JPEG
+      FShownImage = FinerJpeg(*g, scale);
+      if (!FShownImage)
+#endif
+        FShownImage = ScaleGraphic(*g, scale);
+    } catch (const EOutOfResources&) {
+      // Too large a copy: the picture shows at its own size.
+    }
+  }
+  return FShownImage ? FShownImage.get() : g;
 }
 
 TPoint TImageLayer::InnerSize() const {
@@ -89,6 +131,8 @@ void TImageLayer::SetImage(TPicture* Source) {
 }
 
 void TImageLayer::ImageChanged(TObject*) {
+  FShownImage.reset();
+  FShownMade = false;
   NotifyOverlays(true);
 }
 
@@ -123,6 +167,8 @@ void TImageLayer::SetScale(TJPEGScale Value) {
   auto* jpeg = As<TJPEGImage>(FImage->Graphic());
   if (!jpeg) return;
   jpeg->SetScale(Value);
+  FShownImage.reset();
+  FShownMade = false;
   TBusyCursor busy(*this);
   jpeg->DIBNeeded();
   FScrollPos = {0, 0};

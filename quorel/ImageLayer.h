@@ -66,7 +66,9 @@ public:
   [[nodiscard]] bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool Value) { FAutoScroll = Value; }
 #ifndef QUOREL_WITHOUT_JPEG
-  [[nodiscard]] TJPEGScale Scale() const { return FScale; }
+  [[nodiscard]] TJPEGScale Scale() const {
+    return FScale;
+  }
   // For a JPEG picture: decodes it now at the new scale (the busy cursor shows meanwhile
   // and is taken back on every path), returns the scroll offset to (0, 0) and, with
   // AutoSize, takes the new size. Decoding errors pass on; the stored value and the
@@ -99,7 +101,8 @@ protected:
   Platform::TPoint FDragPos;
 
 private:
-  // The graphic with a drawable size, or nil.
+  // The graphic with a drawable size as it is shown (its copy at BitmapScale when that
+  // can be made), or nil.
   [[nodiscard]] Platform::TGraphic* SizedGraphic() const;
   // The inner rectangle's width (X) and height (Y).
   [[nodiscard]] Platform::TPoint InnerSize() const;
@@ -107,6 +110,10 @@ private:
                  const Platform::TRect& Rect, const Platform::TRect& Inner);
 
   std::unique_ptr<Platform::TPicture> FImage;
+  // The picture at FShownScale, made when first shown at it; nil when it could not be.
+  mutable std::unique_ptr<Platform::TBitmap> FShownImage;
+  mutable TBitmapScale FShownScale;
+  mutable bool FShownMade = false;
   TImageAlign FImageAlign = Channels::aCenter;
   bool FImageClient = false;
 #ifndef QUOREL_WITHOUT_JPEG

@@ -11,7 +11,7 @@ namespace Quorel {
 using namespace Platform;
 
 bool TImageLayer::GetCanScroll() const {
-  TGraphic* g = FImage->Graphic();
+  TGraphic* g = SizedGraphic();
   if (!g) return false;
   const TPoint inner = InnerSize();
   return g->Width() > inner.X || g->Height() > inner.Y;
@@ -29,7 +29,7 @@ void TImageLayer::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   const std::weak_ptr<int> alive = FAlive;
   TLayer::MouseMove(Shift, X, Y);
   if (alive.expired()) return;
-  TGraphic* g = FImage->Graphic();
+  TGraphic* g = SizedGraphic();
   // On a form being designed a drag moves the control, never its picture.
   if (!ControlState().Contains(csLButtonDown) || !FAutoScroll || FImageAlign != aLeftUp || !g ||
       InState(csDesigning))

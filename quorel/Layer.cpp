@@ -5,6 +5,7 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 
 #include <string>
@@ -152,7 +153,29 @@ void TLayer::SetMaskAlign(TAligns Value) {
 }
 
 void TLayer::MaskChanged(TObject*) {
+  FShownMask.Reset();
   NotifyOverlays(true);
+}
+
+TBitmapScale TLayer::BitmapScale() const {
+  const TCustomForm* form = GetParentForm(this);
+  if (!form || !form->ScaleBitmaps()) return {};
+  return TBitmapScale{}.Then(form->PixelsPerInch(), 96);
+}
+
+void TLayer::ChangeScale(int32_t M, int32_t D) {
+  TCustomControl::ChangeScale(M, D);
+  const TCustomForm* form = GetParentForm(this);
+  if (M != D && form && form->ScaleBitmaps()) BitmapScaleChanged();
+}
+
+void TLayer::BitmapScaleChanged() {
+  // The copies follow the scale when next shown; the control shows them at once.
+  NotifyOverlays(true);
+}
+
+Channels::TChannel* TLayer::ShownMask() const {
+  return FShownMask.Get(FMask.get(), BitmapScale());
 }
 
 TRect TLayer::AdjustRectIn(const TRect& R) const {

@@ -48,6 +48,7 @@
 #include "channels/Channel.h"
 #include "channels/RGBChannel.h"
 #include "platform/controls/Controls.h"
+#include "quorel/LayerScale.h"
 
 #include <array>
 #include <cstdint>
@@ -110,6 +111,15 @@ public:
   [[nodiscard]] TChannelAlign MaskAlign() const { return FMaskAlign; }
   // aFrame .. aTile; anything else raises Platform::EConvertError.
   void SetMaskAlign(TAligns Value);
+
+  // Bitmaps keep their pixels when the control is scaled, unless its form scales them
+  // (TCustomForm::ScaleBitmaps). A bitmap's pixels count as pixels at 96 per inch, so on
+  // such a form the mask, a button's glyph and an image layer's picture are shown at the
+  // form's PixelsPerInch / 96, through resampled copies, while Mask, Glyph and Image stay
+  // as they were read, and are written so: a form file written at any resolution reads
+  // back right at any other. 1 / 1 elsewhere.
+  [[nodiscard]] TBitmapScale BitmapScale() const;
+  void ChangeScale(int32_t M, int32_t D) override;
 
   // R shrunk by the offsets, and the inverse. Neither normalises its result.
   [[nodiscard]] Platform::TRect AdjustRectIn(const Platform::TRect& R) const;
@@ -177,6 +187,10 @@ protected:
   void PaintGround(Platform::TCanvas* Canvas, const Platform::TRect& Rect);
 
   void MaskChanged(Platform::TObject* Sender);
+  // The mask as it is shown: Mask itself, or its copy at BitmapScale.
+  [[nodiscard]] Channels::TChannel* ShownMask() const;
+  // The bitmap scale changed: copies made at the old one go, and the control repaints.
+  virtual void BitmapScaleChanged();
 
   void WMEraseBkgnd(Platform::TMessage& Message) override;
   void WMWindowPosChanging(Platform::TMessage& Message) override;
@@ -211,6 +225,7 @@ private:
   std::array<int32_t, 4> FOffsets{};
   std::unique_ptr<Channels::TChannel> FMask;
   TChannelAlign FMaskAlign = aFrame;
+  mutable TShownChannel FShownMask;
 };
 
 } // namespace Quorel

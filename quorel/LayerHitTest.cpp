@@ -16,7 +16,7 @@ void TLayer::WMNCHitTest(TMessage& Message) {
     return;
   }
   Message.Result = HTTRANSPARENT;
-  const Channels::TChannel& mask = *FMask;
+  const Channels::TChannel& mask = *ShownMask();
   if (!mask.Active() || Channels::IsFrameAlign(FMaskAlign)) return;
   const TPoint p = ScreenToClient(LParamToPoint(Message.LParam));
   // A tiled mask covers the whole client area with copies from its top-left corner, so

@@ -174,13 +174,13 @@ void TLayer::UpdateCaches() {
 
 bool TLayer::PostClip(TRect& Rect) {
   if (!FMask->Active() || FMaskAlign < aCenter || Color() == clNone) return false;
-  Rect = Channels::AlignRect(FCache->Extents(), FMask->Size(), FMaskAlign);
+  Rect = Channels::AlignRect(FCache->Extents(), ShownMask()->Size(), FMaskAlign);
   return true;
 }
 
 void TLayer::PostPaint(TCanvas*, const TRect&, TRect&) {
   const TRect all = FCache->Extents();
-  FCache->AlphaChannelAlign(all, all, Color(), FMask.get(), FMaskAlign);
+  FCache->AlphaChannelAlign(all, all, Color(), ShownMask(), FMaskAlign);
 }
 
 } // namespace Quorel

@@ -211,6 +211,9 @@ int main(int argc, char** argv) {
     form.SetCaption("Quorel demo");
     // Sizeable and centred; the groups keep their places as it grows or shrinks.
     form.SetPosition(poScreenCenter);
+    // On a screen of twice the resolution the masks, glyphs and pictures grow with the
+    // layout, rather than sitting at their own size inside controls twice as large.
+    form.SetScaleBitmaps(true);
     form.SetColor(Rgb(24, 36, 48));
     form.SetClientWidth(820);
     form.SetClientHeight(640);

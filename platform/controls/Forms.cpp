@@ -66,6 +66,8 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TCustomForm, TWinControl, &NewComponentOf<TCustomF
       .Range(1, 9600);
   P.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
   P.Boolean("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
+  P.Boolean("ScaleBitmaps", &TCustomForm::ScaleBitmaps, &TCustomForm::SetScaleBitmaps)
+      .Default(false);
   P.Boolean("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false);
   P.Event("OnShow", &TCustomForm::OnShow);
   P.Event("OnHide", &TCustomForm::OnHide);

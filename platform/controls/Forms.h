@@ -112,6 +112,11 @@ public:
   void SetPixelsPerInch(int32_t Value);
   [[nodiscard]] bool Scaled() const { return FScaled; }
   void SetScaled(bool Value) { FScaled = Value; }
+  // Whether the controls that show bitmaps of their own (a layer control's mask and glyph,
+  // an image layer's picture) scale them with the form, resampled exactly, instead of
+  // keeping their pixels. The bitmaps themselves never change: only what is shown does.
+  [[nodiscard]] bool ScaleBitmaps() const { return FScaleBitmaps; }
+  void SetScaleBitmaps(bool Value) { FScaleBitmaps = Value; }
   // Its size and font, and every control on it; not its place on the screen.
   void ChangeScale(int32_t M, int32_t D) override;
   void Loaded() override;
@@ -166,6 +171,7 @@ private:
   bool FKeyPreview = false;
   int32_t FPixelsPerInch = 96;
   bool FScaled = true;
+  bool FScaleBitmaps = false;
   void ScaleToScreen();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
