@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t Margin = 16;
 constexpr int32_t ButtonWidth = 80;
-constexpr int32_t ButtonHeight = 26;
+constexpr int32_t ButtonHeight = 28; // the theme's dialog buttons
 constexpr int32_t ButtonGap = 8;
 constexpr int32_t MaxTextWidth = 480;
 constexpr uint32_t TextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
@@ -42,6 +42,17 @@ void Fill(HDC DC, const TRect& R, int32_t SysColour) {
   DeleteObject(b);
 }
 
+// A rectangle of Colour with its corner pixels left to what lies behind: at this size that
+// reads as the rounded corners of the theme's faces.
+void FillRounded(HDC DC, const TRect& R, int32_t SysColour) {
+  Fill(DC, {R.Left + 1, R.Top, R.Right - 1, R.Bottom}, SysColour);
+  Fill(DC, {R.Left, R.Top + 1, R.Left + 1, R.Bottom - 1}, SysColour);
+  Fill(DC, {R.Right - 1, R.Top + 1, R.Right, R.Bottom - 1}, SysColour);
+}
+
+// The look of the themed message box in the system colours the theme installs: flat faces
+// with a quiet border, the default button in the accent, a press darker and its label moved
+// down by a pixel.
 void PaintBox(HDC DC, const TBoxState& S) {
   Fill(DC, {0, 0, S.Layout.Width, S.Layout.Height}, COLOR_BTNFACE);
   HGDIOBJ old = SelectObject(DC, GetStockObject(DEFAULT_GUI_FONT));
@@ -50,15 +61,16 @@ void PaintBox(HDC DC, const TBoxState& S) {
   TRect t = S.Layout.Text;
   DrawText(DC, S.Text.c_str(), -1, t, TextFormat);
   for (size_t i = 0; i < S.Choices.size(); ++i) {
-    TRect r = S.Layout.Buttons[i];
+    const TRect r = S.Layout.Buttons[i];
     const bool down = S.Pressed == static_cast<int>(i) && S.PressedInside;
-    // A raised bevel, sunk while pressed; the default button has a dark rim.
-    Fill(DC, r, i == 0 ? COLOR_3DDKSHADOW : COLOR_BTNFACE);
-    if (i == 0) r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-    Fill(DC, r, down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-    Fill(DC, {r.Left + 1, r.Top + 1, r.Right, r.Bottom},
-         down ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW);
-    Fill(DC, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, COLOR_BTNFACE);
+    const bool isDefault = i == 0;
+    const int32_t border = isDefault ? (down ? COLOR_3DDKSHADOW : COLOR_HIGHLIGHT)
+                           : down    ? COLOR_HIGHLIGHT
+                                     : COLOR_BTNSHADOW;
+    const int32_t face = isDefault ? COLOR_HIGHLIGHT : down ? COLOR_BTNFACE : COLOR_WINDOW;
+    FillRounded(DC, r, border);
+    FillRounded(DC, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, face);
+    SetTextColor(DC, GetSysColor(isDefault ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
     TRect label = down ? r.Translated(1, 1) : r;
     DrawText(DC, S.Choices[i].Label, -1, label,
              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
