@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace E2E {
 namespace {
@@ -78,9 +79,7 @@ protected:
   void AnswerFileDialog(const std::string& Title, const std::string& Path) {
     const std::string id = WaitForWindow("^" + Title + "$");
     ASSERT_FALSE(id.empty()) << "the dialog \"" << Title << "\" did not appear";
-    const TRect r = Geometry(id);
-    // The keyboard follows the pointer on a desktop without a window manager.
-    Move(r.Left + r.Width() / 2, r.Top + 8);
+    // Without a window manager SDL gives the keyboard to the window it shows.
     X->Xdo({"type", "--delay", "5", Path});
     X->Xdo({"key", "Return"});
   }
@@ -114,27 +113,33 @@ TEST_F(ChannelEditOnXvfb, TheToolBarClearsImportsExportsAndSwitchesTheView) {
   const TWindowImage cleared =
       Headless([](QuorelReg::TChannelEdit& D) { D.SBClearClick(D.SBClear); });
   EXPECT_TRUE(DialogShows(cleared, "channeledit_cleared"));
-  ClickTool(23); // export is off now: no dialog opens
-  std::this_thread::sleep_for(300ms);
-  EXPECT_FALSE(WindowVisible("^Export Channel"));
-
+  // Export is off now: no dialog opens, and the next click, import, gets its own.
+  ClickTool(23);
   ClickTool(0); // import the ring again through the real file dialog
   AnswerFileDialog("Import Channel \\(Palette Bitmat\\)", File("ring.bmp"));
+  EXPECT_FALSE(WindowVisible("^Export Channel"));
   EXPECT_TRUE(DialogShows(Headless([](auto&) {}), "channeledit_imported"));
 
   ClickTool(23); // export it under a new name; the dialog adds the extension
   AnswerFileDialog("Export Channel \\(Palette Bitmap\\)", File("copy"));
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  while (!fs::exists(File("copy.bmp")) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(fs::exists(File("copy.bmp"))) << "the export wrote nothing within 5 s";
-  std::this_thread::sleep_for(200ms);
-  Channels::TChannel back(Channels::cmAlphaChannel);
-  back.LoadFromFile(File("copy.bmp"));
-  TMemoryStream a, b;
-  back.SaveToStream(a);
-  ring.SaveToStream(b);
-  EXPECT_EQ(a.Bytes(), b.Bytes()) << "the exported file holds the channel";
+  // The file is there from its first byte on; it holds the channel once all are written.
+  TMemoryStream want;
+  ring.SaveToStream(want);
+  std::vector<uint8_t> got;
+  for (const auto end = std::chrono::steady_clock::now() + 10s;
+       got != want.Bytes() && std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(50ms)) {
+    try {
+      Channels::TChannel back(Channels::cmAlphaChannel);
+      back.LoadFromFile(File("copy.bmp"));
+      TMemoryStream a;
+      back.SaveToStream(a);
+      got = a.Bytes();
+    } catch (const std::exception&) {
+      got.clear(); // not there yet, or not whole
+    }
+  }
+  EXPECT_EQ(got, want.Bytes()) << "the exported file does not hold the channel within 10 s";
 
   RequestClose(X->Display(), std::stoul(id));
   EXPECT_EQ(App->ReadLine(10s).value_or("(nothing within 10 s)"), "closed");

@@ -38,9 +38,9 @@ protected:
     Move(X2, Y2);
     X->Xdo({"mouseup", "1"});
   }
-  // Waits for the file to hold Text somewhere, for at most five seconds.
+  // Waits for the file to hold Text somewhere, for at most ten seconds.
   bool FileHolds(const fs::path& File, const std::string& Text) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < end) {
       std::ifstream in(File);
       std::stringstream s;
@@ -139,7 +139,7 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   X->Xdo({"click", "1"});
   const std::string files = WaitForWindow("^Import Channel \\(Palette Bitmat\\)$");
   ASSERT_FALSE(files.empty()) << "the import dialog did not appear";
-  Move(400, 400); // the keyboard follows the pointer without a window manager
+  // Without a window manager SDL gives the keyboard to the window it shows.
   X->Xdo({"type", "--delay", "5", mask.string()});
   X->Xdo({"key", "Return"});
 
@@ -154,7 +154,11 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   const std::string editor = WaitForWindow("^Channel Editor$");
   ASSERT_FALSE(editor.empty()) << "the Channel Editor closed by itself";
   RequestClose(X->Display(), std::stoul(editor));
-  std::this_thread::sleep_for(300ms);
+  // Until the dialog is gone, the palette is disabled and the click on Save goes nowhere.
+  for (const auto end = std::chrono::steady_clock::now() + 10s;
+       WindowVisible("^Channel Editor$") && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_FALSE(WindowVisible("^Channel Editor$")) << "the Channel Editor did not close";
 
   // Save on the palette: (40, 40), after the arrow, the widest page and New, Open.
   Click(40 + 380 + 24, PaletteRow);

@@ -149,6 +149,9 @@ TEST_F(DialogsOnXvfb, TheToolButtonsHintComesAndGoesWithThePointer) {
   const TPoint b = Parts["button"];
   Move(b.X, b.Y);
   EXPECT_TRUE(Expect("hint Import Channel"));
+  // Without a window manager SDL gives the keyboard to every window it shows: not to a hint.
+  const std::string form = WaitForWindow("^Dialogs$");
+  EXPECT_EQ(X->Xdo({"getwindowfocus"}), form + "\n");
   Move(b.X + 150, b.Y + 150);
   EXPECT_TRUE(Expect("hint gone"));
 }

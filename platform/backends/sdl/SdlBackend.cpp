@@ -470,8 +470,17 @@ void TSdlBackend::Apply(TTopLevel& T) {
     // A hint appears under the pointer without taking the keyboard from the form.
     const bool hint = (T.State.ExStyle & WS_EX_TOOLWINDOW) && !Framed(T.State.Style);
     if (hint) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+    Window had = 0;
+    int revert = 0;
+    if (hint && FXDisplay) XGetInputFocus(FXDisplay, &had, &revert);
     SDL_ShowWindow(T.Window);
     if (hint) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+    // Without a window manager SDL gives every window it shows the keyboard, the hint
+    // too; the window that had it gets it back.
+    if (hint && FXDisplay && had != 0 && had != PointerRoot && HasKeyboard(T)) {
+      XSetInputFocus(FXDisplay, had, revert, CurrentTime);
+      XFlush(FXDisplay);
+    }
     T.Shown = true;
     T.SurfaceStale = true;
     // Mapping a window puts it on top of the others.
