@@ -1,4 +1,5 @@
 #include "platform/dialogs/FileDialogForm.h"
+#include "platform/dialogs/PictureSize.h"
 
 #include "platform/classes/SysUtils.h"
 #include "platform/controls/Theme.h"
@@ -75,10 +76,18 @@ TPicturePreview::TPicturePreview(TComponent* AOwner)
 
 void TPicturePreview::ShowFile(const std::string& FileName) {
   FMessage.clear();
+  FSize = {0, 0};
   FPicture->Assign(nullptr);
   if (!FileName.empty()) {
     try {
-      FPicture->LoadFromFile(FileName);
+      const std::optional<TPoint> size = ReadPictureSize(FileName);
+      if (size && int64_t{size->X} * size->Y > MaxPixels) {
+        FSize = *size;
+        FMessage = "Too large to preview";
+      } else {
+        FPicture->LoadFromFile(FileName);
+        if (FPicture->Graphic()) FSize = {FPicture->Width(), FPicture->Height()};
+      }
     } catch (const std::exception& e) {
       FMessage = e.what();
     }
@@ -257,10 +266,9 @@ void TFileDialogForm::UpdatePreview(const std::string& Name) {
     if (fs::is_regular_file(p, ec)) file = p.string();
   }
   Preview->ShowFile(file);
-  const TPicture* pic = Preview->Picture();
-  SizeLabel->SetCaption(pic->Graphic()
-                            ? std::to_string(pic->Width()) + " x " + std::to_string(pic->Height())
-                            : std::string());
+  const TPoint size = Preview->PictureSize();
+  SizeLabel->SetCaption(size.X || size.Y ? std::to_string(size.X) + " x " + std::to_string(size.Y)
+                                         : std::string());
 }
 
 void TFileDialogForm::ListClick(TObject*) {

@@ -31,11 +31,19 @@ protected:
 // when there is no picture.
 class TPicturePreview : public TCustomControl {
 public:
+  // A preview is a few thousand pixels; a picture larger than this (a 4096 x 4096 one) is
+  // not decoded for it, since decoding takes memory for every pixel.
+  static constexpr int64_t MaxPixels = int64_t{1} << 24;
+
   explicit TPicturePreview(TComponent* AOwner);
-  // Reads the file; a file that is no picture shows why. Empty: nothing.
+  // Reads the file; a file that is no picture, or one larger than MaxPixels, shows why.
+  // Empty: nothing.
   void ShowFile(const std::string& FileName);
   [[nodiscard]] TPicture* Picture() const { return FPicture.get(); }
   [[nodiscard]] const std::string& Message() const { return FMessage; }
+  // The picture's size as its file gives it, also when it is too large to show; 0 x 0
+  // for none.
+  [[nodiscard]] TPoint PictureSize() const { return FSize; }
 
 protected:
   void Paint() override;
@@ -43,6 +51,7 @@ protected:
 private:
   std::unique_ptr<TPicture> FPicture;
   std::string FMessage;
+  TPoint FSize{0, 0};
 };
 
 class TFileDialogForm : public TForm {

@@ -296,6 +296,57 @@ TEST_F(FileDialogFormTest, ThePictureDialogPreviewsBmpPngAndJpegWithTheirSize) {
   EXPECT_EQ(d.FileName(), Tree.Path("broken.png"));
 }
 
+// A file whose header claims a picture beyond the preview's limit is not decoded: its size
+// is shown with a word instead of the picture. Each file here is its header alone.
+TEST_F(FileDialogFormTest, ThePreviewDecodesNoPictureLargerThanItsLimit) {
+  auto le = [](uint32_t V, int Bytes) {
+    std::string b;
+    for (int i = 0; i < Bytes; ++i) b += static_cast<char>((V >> (8 * i)) & 0xFF);
+    return b;
+  };
+  auto be = [](uint32_t V, int Bytes) {
+    std::string b;
+    for (int i = Bytes - 1; i >= 0; --i) b += static_cast<char>((V >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const std::string bmpFile = "BM" + le(0, 8) + le(54, 4);
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    const char* Size;
+  } rows[] = {
+      {"info.bmp", bmpFile + le(40, 4) + le(5000, 4) + le(-4000, 4) + le(1, 2) + le(24, 2),
+       "5000 x 4000"},
+      {"core.bmp", bmpFile + le(12, 4) + le(65535, 2) + le(300, 2) + le(1, 2) + le(8, 2),
+       "65535 x 300"},
+      {"big.png", "\x89PNG\r\n\x1a\n" + be(13, 4) + "IHDR" + be(4097, 4) + be(4097, 4) + "\x08\x02",
+       "4097 x 4097"},
+      // An APP0 segment before the frame header, which says height 4100, width 8200.
+      {"big.jpg",
+       "\xFF\xD8\xFF\xE0" + be(16, 2) + std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14) + "\xFF\xC0" +
+           be(17, 2) + "\x08" + be(4100, 2) + be(8200, 2) + "\x03",
+       "8200 x 4100"},
+  };
+  TForm owner(nullptr);
+  auto* preview = new TPicturePreview(&owner);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Name);
+    Tree.File(r.Name, r.Bytes);
+    preview->ShowFile(Tree.Path(r.Name));
+    EXPECT_EQ(preview->Message(), "Too large to preview");
+    EXPECT_EQ(std::to_string(preview->PictureSize().X) + " x " +
+                  std::to_string(preview->PictureSize().Y),
+              r.Size);
+    EXPECT_EQ(preview->Picture()->Graphic(), nullptr);
+  }
+  // At the limit the file is decoded, and this one, a header alone, is then refused by the
+  // decoder in its own words.
+  Tree.File("edge.png", "\x89PNG\r\n\x1a\n" + be(13, 4) + "IHDR" + be(4096, 4) + be(4096, 4));
+  preview->ShowFile(Tree.Path("edge.png"));
+  EXPECT_NE(preview->Message(), "Too large to preview");
+  EXPECT_NE(preview->Message(), "");
+}
+
 TEST_F(FileDialogFormTest, AnUnreadableStartFolderIsSaidInTheDialog) {
   Tree.Folder("locked");
   chmod(Tree.Path("locked").c_str(), 0);
