@@ -225,6 +225,18 @@ TFileModel::TAccept TFileModel::Accept(const std::string& Typed) {
     }
     close(fd);
   }
+  if (FOptions.Kind == TKind::fmSave) {
+    // Said now, while the user can pick another place, not when the program has made what
+    // it is about to write and cannot put it anywhere.
+    const bool can = exists ? faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0
+                            : faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (!can) {
+      FError = (exists ? "Cannot write " + file.string()
+                       : "Cannot make files in the folder " + folder.string()) +
+               ": " + std::strerror(errno) + ".";
+      return TAccept::faRefused;
+    }
+  }
   FFileName = file.string();
   if (exists && FOptions.Kind == TKind::fmSave && FOptions.OverwritePrompt) {
     FQuestion = file.string() + " already exists.\nDo you want to replace it?";

@@ -11,7 +11,8 @@
 //     gone to first);
 //   - otherwise a file. Without an extension it gets DefaultExt (when there is one); its
 //     folder must exist; when the file must exist, it must; and an open dialog must be able
-//     to read it. A save dialog told to prompt asks before an existing file is replaced.
+//     to read it. A save dialog needs a file the user may write, or a folder where the user
+//     may make one, and when told to prompt, asks before an existing file is replaced.
 
 #include <string>
 #include <vector>

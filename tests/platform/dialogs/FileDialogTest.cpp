@@ -133,6 +133,31 @@ TEST_F(FileModelTest, AnUnreadableFolderOrFileIsReportedNotThrown) {
   EXPECT_NE(m.Error().find("Cannot read"), std::string::npos) << m.Error();
 }
 
+// The save dialog says it before the program has something to write and nowhere to put it.
+TEST_F(FileModelTest, SavingNeedsAFileOrAFolderTheUserMayWrite) {
+  using A = TFileModel::TAccept;
+  Tree.Folder("shut");
+  Tree.File("kept.bmp");
+  chmod(Tree.Path("shut").c_str(), 0555);
+  chmod(Tree.Path("kept.bmp").c_str(), 0444);
+  TNoFileOverride asUser;
+  TFileModel save = Model(TFileModel::TKind::fmSave, false, true);
+  EXPECT_EQ(save.Accept("shut/new"), A::faRefused);
+  EXPECT_NE(save.Error().find("Cannot make files in the folder " + Tree.Path("shut") +
+                              ": Permission denied"),
+            std::string::npos)
+      << save.Error();
+  EXPECT_EQ(save.Accept("kept"), A::faRefused);
+  EXPECT_NE(save.Error().find("Cannot write " + Tree.Path("kept.bmp") + ": Permission denied"),
+            std::string::npos)
+      << save.Error();
+  EXPECT_EQ(save.Accept("a"), A::faConfirm) << "a file the user may write is asked about";
+  EXPECT_EQ(save.Accept("fresh"), A::faDone);
+  // Opening asks nothing of the sort.
+  EXPECT_EQ(Model().Accept("kept"), A::faDone);
+  chmod(Tree.Path("shut").c_str(), 0755);
+}
+
 // Scripted answers ----------------------------------------------------------------------
 
 TEST_F(FileModelTest, ScriptedAnswersGoThroughTheSameChecks) {
