@@ -93,6 +93,7 @@ public:
   void WriteBoolean(bool Value);
   void WriteString(const std::string& Value);
   void WriteIdent(const std::string& Value);
+  void WriteStrings(const std::vector<std::string>& Value);
 
 private:
   TFormObject WriteComponent(TComponent* C, TComponent* A);
@@ -133,6 +134,7 @@ public:
   bool ReadBoolean();
   std::string ReadString();
   std::string ReadIdent();
+  std::vector<std::string> ReadStrings();
 
   // The class a form file's class name stands for: the class of one of the root's fields
   // or a registered class; nullptr if none.

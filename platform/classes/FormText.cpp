@@ -84,7 +84,8 @@ public:
       LexString(t);
     } else if (c == '{') {
       LexBinary(t);
-    } else if (c == ':' || c == '=' || c == '[' || c == ']' || c == ',' || c == '.' || c == '+') {
+    } else if (c == ':' || c == '=' || c == '[' || c == ']' || c == ',' || c == '.' || c == '+' ||
+               c == '(' || c == ')') {
       t.Kind = TTok::tSymbol;
       t.Text = std::string(1, Take());
     } else {
@@ -311,6 +312,19 @@ private:
     }
   }
 
+  // A string and the pieces '+' joins to it.
+  std::string TakeString() {
+    std::string text = FTok.Text;
+    Advance();
+    while (IsSymbol('+')) {
+      Advance();
+      if (FTok.Kind != TTok::tString) Expected("String");
+      text += FTok.Text;
+      Advance();
+    }
+    return text;
+  }
+
   TFormValue ParseValue() {
     TFormValue v;
     v.Pos = FTok.Pos;
@@ -322,14 +336,7 @@ private:
       return v;
     case TTok::tString:
       v.Kind = fvString;
-      v.Text = FTok.Text;
-      Advance();
-      while (IsSymbol('+')) {
-        Advance();
-        if (FTok.Kind != TTok::tString) Expected("String");
-        v.Text += FTok.Text;
-        Advance();
-      }
+      v.Text = TakeString();
       return v;
     case TTok::tIdent:
       v.Kind = fvIdent;
@@ -342,6 +349,16 @@ private:
       return v;
     default:
       break;
+    }
+    if (IsSymbol('(')) {
+      v.Kind = fvList;
+      Advance();
+      while (!IsSymbol(')')) {
+        if (FTok.Kind != TTok::tString) Expected("String or ')'");
+        v.Items.push_back(TakeString());
+      }
+      Advance();
+      return v;
     }
     if (!IsSymbol('[')) Expected("Value");
     v.Kind = fvSet;
@@ -382,6 +399,11 @@ void PrintValue(std::string& Out, const TFormValue& V, const std::string& Indent
     Out += '[';
     for (size_t i = 0; i < V.Items.size(); ++i) Out += (i ? ", " : "") + V.Items[i];
     Out += ']';
+    break;
+  case fvList:
+    Out += '(';
+    for (const std::string& item : V.Items) Out += '\n' + Indent + "  " + QuoteFormString(item);
+    Out += ')';
     break;
   case fvBinary:
     Out += '{';

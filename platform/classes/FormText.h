@@ -19,7 +19,8 @@
 //   nested objects.
 // - Values: integers (decimal, or hexadecimal after `$`, with an optional sign),
 //   identifiers (dotted for references to components of other owners), strings, sets of
-//   identifiers in brackets, and binary data as hexadecimal digits in braces.
+//   identifiers in brackets, lists of strings in parentheses (`Items.Strings = ('a' 'b')`),
+//   and binary data as hexadecimal digits in braces.
 // - Strings are runs of quoted text (a quote doubled inside) and `#n` / `#$hh` character
 //   codes, written next to each other; `+` joins the pieces of a long string. A code
 //   above 127 stands for that Unicode character, stored as UTF-8; text between quotes is
@@ -66,14 +67,14 @@ inline constexpr int MaxFormDepth = 64;
 // Hexadecimal digits per line of a printed binary block.
 inline constexpr int BinaryLineDigits = 64;
 
-enum class TFormValueKind { fvInteger, fvIdent, fvString, fvSet, fvBinary };
+enum class TFormValueKind { fvInteger, fvIdent, fvString, fvSet, fvBinary, fvList };
 using enum TFormValueKind;
 
 struct TFormValue {
   TFormValueKind Kind = fvInteger;
   int64_t Integer = 0;
   std::string Text;               // an identifier (dotted ones joined by '.') or a string
-  std::vector<std::string> Items; // set elements
+  std::vector<std::string> Items; // set elements, or the strings of a list
   std::vector<uint8_t> Bytes;     // binary data
   TFormPos Pos;
 
@@ -85,6 +86,9 @@ struct TFormValue {
   }
   static TFormValue Binary(std::vector<uint8_t> V) {
     return {fvBinary, 0, {}, {}, std::move(V), {}};
+  }
+  static TFormValue List(std::vector<std::string> V) {
+    return {fvList, 0, {}, std::move(V), {}, {}};
   }
 };
 

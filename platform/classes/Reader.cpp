@@ -587,6 +587,12 @@ std::string TReader::ReadString() {
   return v.Text;
 }
 
+std::vector<std::string> TReader::ReadStrings() {
+  const TFormValue& v = Value();
+  if (v.Kind != fvList) Fail("List of strings expected for property " + FLoad->ValuePath, v.Pos);
+  return v.Items;
+}
+
 std::string TReader::ReadIdent() {
   const TFormValue& v = Value();
   if (v.Kind != fvIdent) Fail("Identifier expected for property " + FLoad->ValuePath, v.Pos);

@@ -219,6 +219,9 @@ void TWriter::WriteBoolean(bool Value) {
 void TWriter::WriteString(const std::string& Value) {
   SetValue(TFormValue::Str(Value));
 }
+void TWriter::WriteStrings(const std::vector<std::string>& Value) {
+  SetValue(TFormValue::List(Value));
+}
 void TWriter::WriteIdent(const std::string& Value) {
   if (!IsValidIdent(Value)) CannotWrite(FValueName, "'" + Value + "' is not an identifier");
   SetValue(TFormValue::Ident(Value));

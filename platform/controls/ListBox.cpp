@@ -1,5 +1,6 @@
 #include "platform/controls/ListBox.h"
 
+#include "platform/classes/Filer.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ExtCtrls.h"
@@ -76,6 +77,20 @@ void TListBox::SetItems(const std::vector<std::string>& Items) {
 
 void TListBox::Clear() {
   SetItems({});
+}
+
+void TListBox::DefineProperties(TFiler* Filer) {
+  TCustomControl::DefineProperties(Filer);
+  std::vector<std::string> texts;
+  for (const auto& item : FItems) texts.push_back(item.first);
+  bool has = !texts.empty();
+  if (auto* a = As<TListBox>(Filer->Ancestor())) {
+    has = a->FItems.size() != FItems.size();
+    for (size_t i = 0; !has && i < FItems.size(); ++i) has = a->FItems[i].first != FItems[i].first;
+  }
+  Filer->DefineProperty(
+      "Items.Strings", [this](TReader& R) { SetItems(R.ReadStrings()); },
+      [texts](TWriter& W) { W.WriteStrings(texts); }, has);
 }
 
 int TListBox::IndexOf(const std::string& Text) const {

@@ -48,6 +48,9 @@ public:
   // Replaces every item; the selection goes (-1) and the list scrolls to the top.
   void SetItems(const std::vector<std::string>& Items);
   void Clear();
+  // Form files keep the items' texts as Items.Strings = ('one' 'two'); their Data is the
+  // program's and is not stored. A descendant form stores them where they differ.
+  void DefineProperties(TFiler* Filer) override;
   [[nodiscard]] int IndexOf(const std::string& Text) const;
 
   // -1 for none; values outside the items count as -1.

@@ -62,6 +62,10 @@ TEST(FormText, TreesPrintAndParseBackWithPositions) {
                            "  Font.Style = [fsBold, fsItalic]\n"
                            "  Set = []\n"
                            "  Ref = Other.Button1\n"
+                           "  Items.Strings = (\n"
+                           "    'one'\n"
+                           "    'It''s')\n"
+                           "  None = ()\n"
                            "  object TTimer\n"
                            "  end\n"
                            "  inherited Button1: TButton\n"
@@ -73,12 +77,15 @@ TEST(FormText, TreesPrintAndParseBackWithPositions) {
   EXPECT_EQ(o.Properties[0].Value.Integer, INT32_MIN);
   EXPECT_EQ(o.Properties[2].Value.Items, (std::vector<std::string>{"fsBold", "fsItalic"}));
   EXPECT_EQ(o.Properties[4].Value.Text, "Other.Button1");
+  EXPECT_EQ(o.Properties[5].Value.Kind, fvList);
+  EXPECT_EQ(o.Properties[5].Value.Items, (std::vector<std::string>{"one", "It's"}));
+  EXPECT_TRUE(o.Properties[6].Value.Items.empty());
   ASSERT_EQ(o.Children.size(), 2u);
   EXPECT_EQ(o.Children[0].Name, "");
   EXPECT_EQ(o.Children[0].ClassName, "TTimer");
   EXPECT_TRUE(o.Children[1].Inherited);
-  EXPECT_EQ(o.Children[1].Pos, (TFormPos{9, 3}));
-  EXPECT_EQ(o.Children[1].Properties[0].Value.Pos, (TFormPos{10, 15}));
+  EXPECT_EQ(o.Children[1].Pos, (TFormPos{13, 3}));
+  EXPECT_EQ(o.Children[1].Properties[0].Value.Pos, (TFormPos{14, 15}));
 
   // Hexadecimal and signed spellings, and the extremes of 64 bits.
   TFormObject n = ParseFormText("OBJECT A\n  X = $7FFFFFFFFFFFFFFF\n  Y = -9223372036854775808\n"

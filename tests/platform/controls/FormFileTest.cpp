@@ -3,6 +3,7 @@
 #include "ControlTestSupport.h"
 
 #include "platform/classes/FormFiles.h"
+#include "platform/controls/ListBox.h"
 
 namespace Platform::Testing {
 namespace {
@@ -53,6 +54,28 @@ TEST_F(FormFileTest, ControlsNestUnderTheirParentsAndLeaveDefaultsOut) {
   EXPECT_EQ(b2->ModalResult(), mrOk);
   EXPECT_EQ(b2->Color(), clRed);
   EXPECT_FALSE(b2->ParentColor());
+  EXPECT_EQ(WriteComponentToText(&copy), text);
+}
+
+TEST_F(FormFileTest, AListBoxKeepsItsItems) {
+  Form->SetName("Form1");
+  auto* list = new TListBox(Form.get());
+  list->SetName("List1");
+  list->SetParent(Form.get());
+  EXPECT_EQ(WriteComponentToText(Form.get()).find("Items"), std::string::npos)
+      << "no items, nothing stored";
+  list->SetItems({"Alpha", "It's", ""});
+  const std::string text = WriteComponentToText(Form.get());
+  EXPECT_NE(text.find("    Items.Strings = (\n      'Alpha'\n      'It''s'\n      '')\n"),
+            std::string::npos)
+      << text;
+  TForm copy(nullptr);
+  ReadComponentFromText(text, &copy);
+  auto* back = As<TListBox>(copy.FindComponent("List1"));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Count(), 3);
+  EXPECT_EQ(back->Items(1), "It's");
+  EXPECT_EQ(back->Items(2), "");
   EXPECT_EQ(WriteComponentToText(&copy), text);
 }
 
