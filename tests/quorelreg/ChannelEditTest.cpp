@@ -289,19 +289,18 @@ TEST_F(ChannelEditTest, AFailedExportIsShownAndTheChannelStaysAsItWas) {
   TLayer* layer = AddLayer(mask.get());
   ShowForm();
   Dialog->SetChannel(layer->Mask());
-  // A folder nobody may write in, root included while the override is off.
-  std::filesystem::create_directories(Dir / "locked");
-  std::filesystem::permissions(Dir / "locked", std::filesystem::perms::owner_read |
-                                                   std::filesystem::perms::owner_exec);
-  Platform::Testing::TNoFileOverride asUser;
+  // A name longer than any the file system keeps passes the dialog, which asks only
+  // whether the folder takes new files, and fails when the file is made.
+  const std::string name = std::string(300, 'x') + ".bmp";
   Backend->After(10, [&] {
-    QueueDialogAnswer(TDialogAnswer::File(File("locked/out.bmp")));
+    QueueDialogAnswer(TDialogAnswer::File(File(name)));
     Backend->Click(At(Dialog->SBSave, 11, 11));
   });
   Backend->After(20, [&] { Dialog->Close(); });
   (void)Dialog->ShowModal();
   ASSERT_EQ(Backend->MessageBoxes().size(), 1u) << ExecutedDialogs().at(0).Refusal;
-  EXPECT_FALSE(std::filesystem::exists(Dir / "locked/out.bmp"));
+  EXPECT_NE(Backend->MessageBoxes()[0].Text.find("File name too long"), std::string::npos)
+      << Backend->MessageBoxes()[0].Text;
   EXPECT_EQ(StreamOf(*layer->Mask()), StreamOf(*mask));
   EXPECT_EQ(StateOf(*Dialog), (TState{true, false, true, true, true, true, true}));
 }
