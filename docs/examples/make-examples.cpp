@@ -6,6 +6,7 @@
 //
 // The masks and glyphs are the demo's (examples/demo/assets).
 
+#include "examples/FormBuilders.h"
 #include "platform/backends/headless/Headless.h"
 #include "platform/classes/FormFiles.h"
 #include "platform/classes/Streams.h"
@@ -21,36 +22,10 @@ namespace {
 
 using namespace Platform;
 using namespace Quorel;
+using namespace FormBuilders;
 
-std::string GAssets;
-
-constexpr TColor Rgb(uint8_t R, uint8_t G, uint8_t B) {
-  return static_cast<TColor>(R | G << 8 | B << 16);
-}
 constexpr TColor Ground = Rgb(36, 52, 68);
 constexpr TColor Accent = Rgb(255, 160, 50);
-
-struct TBounds {
-  int32_t X, Y, W, H;
-};
-
-template <class T>
-T* Add(TComponent* Owner, TWinControl* Parent, const std::string& Name, TBounds B,
-       TColor Color = clNone) {
-  auto* c = new T(Owner);
-  c->SetName(Name);
-  c->SetBounds(B.X, B.Y, B.W, B.H);
-  c->SetColor(Color);
-  c->SetParent(Parent);
-  return c;
-}
-
-void LoadMask(TLayer* L, const std::string& File, TAligns Align) {
-  Channels::TChannel mask(Channels::cmAlphaChannel);
-  mask.LoadFromFile(GAssets + "/" + File);
-  L->SetMask(&mask);
-  L->SetMaskAlign(Align);
-}
 
 void Label(TLayer* L, const std::string& Text, TTextAlign Align, int32_t Height = 12,
            TTextFX FX = tfxNone) {
@@ -110,7 +85,7 @@ void Frames(TForm& F) {
 // The three caption effects over a picture that shows through, and CaptionAlign's places.
 void Captions(TForm& F) {
   auto* photo = Add<TImageLayer>(&F, &F, "Photo", {10, 10, 400, 300});
-  photo->Image()->LoadFromFile(GAssets + "/photo.jpg");
+  photo->Image()->LoadFromFile(Asset("photo.jpg"));
   photo->SetScale(jsHalf);
   const TTextFX effects[] = {tfxNone, tfxShadow, tfxEmboss};
   const char* names[] = {"tfxNone", "tfxShadow", "tfxEmboss"};
@@ -139,7 +114,7 @@ void Captions(TForm& F) {
 // lies under all four quarters, so each shows what its mask does to the same scene.
 void Luminosity(TForm& F) {
   auto* photo = Add<TImageLayer>(&F, &F, "Photo", {10, 10, 400, 300});
-  photo->Image()->LoadFromFile(GAssets + "/photo.jpg");
+  photo->Image()->LoadFromFile(Asset("photo.jpg"));
   photo->SetScale(jsHalf);
   struct {
     const char* Name;
@@ -171,7 +146,7 @@ void Luminosity(TForm& F) {
 void Button(TForm& F) {
   auto* b = Add<TButtonLayer>(&F, &F, "Star", {16, 16, 48, 48});
   Channels::TChannel glyph(Channels::cmColorChannel);
-  glyph.LoadFromFile(GAssets + "/glyph-star.bmp");
+  glyph.LoadFromFile(Asset("glyph-star.bmp"));
   b->SetGlyph(&glyph);
   LoadMask(b, "glyph-star-mask.bmp", aCenter);
   F.SetClientWidth(80);

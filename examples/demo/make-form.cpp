@@ -20,6 +20,7 @@
 // the map's marker its right, the bottom row of the captions panel its bottom, and the
 // buttons spread out along their row.
 
+#include "examples/FormBuilders.h"
 #include "platform/backends/headless/Headless.h"
 #include "platform/classes/FormFiles.h"
 #include "platform/classes/Streams.h"
@@ -34,39 +35,7 @@ namespace {
 
 using namespace Platform;
 using namespace Quorel;
-
-std::string GAssets;
-
-std::string Asset(const std::string& Name) {
-  return GAssets + "/" + Name;
-}
-
-// A colour from its red, green and blue parts (TColor keeps red in the low byte).
-constexpr TColor Rgb(uint8_t R, uint8_t G, uint8_t B) {
-  return static_cast<TColor>(R | G << 8 | B << 16);
-}
-
-struct TBounds {
-  int32_t X, Y, W, H;
-};
-
-template <class T>
-T* Add(TComponent* Owner, TWinControl* Parent, const std::string& Name, TBounds B,
-       TColor Color = clNone) {
-  auto* c = new T(Owner);
-  c->SetName(Name);
-  c->SetBounds(B.X, B.Y, B.W, B.H);
-  c->SetColor(Color);
-  c->SetParent(Parent);
-  return c;
-}
-
-void LoadMask(TLayer* L, const std::string& File, TAligns Align) {
-  Channels::TChannel mask(Channels::cmAlphaChannel);
-  mask.LoadFromFile(Asset(File));
-  L->SetMask(&mask);
-  L->SetMaskAlign(Align);
-}
+using namespace FormBuilders;
 
 TLayer* Caption(TComponent* Owner, TWinControl* Parent, const std::string& Name, TBounds Bounds,
                 const std::string& Text, TTextAlign Align, TTextFX FX, int32_t Height, TColor Color,

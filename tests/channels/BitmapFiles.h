@@ -78,4 +78,24 @@ struct TBitmapFile {
   }
 };
 
+// An 8-bit file of 1,078 bytes that claims 46000 x 46000 pixels and holds none of them:
+// loading it costs the address space of a 2 GB block, never its memory.
+inline TBitmapFile HugeClaim() {
+  TBitmapFile f;
+  f.Width = f.Height = 46000;
+  f.Rows = Bytes{};
+  return f;
+}
+
+// A 24-bit file of 66 bytes that claims 3000000 x 2000000 pixels.
+inline TBitmapFile Huge24BitClaim() {
+  TBitmapFile f;
+  f.BitCount = 24;
+  f.Width = 3000000;
+  f.Height = 2000000;
+  f.Entries = 0;
+  f.Rows = Bytes(12, 0);
+  return f;
+}
+
 } // namespace ChannelTest

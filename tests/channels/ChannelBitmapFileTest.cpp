@@ -21,6 +21,8 @@
 using namespace Channels;
 using Platform::TPoint;
 using Bytes = std::vector<uint8_t>;
+using ChannelTest::Huge24BitClaim;
+using ChannelTest::HugeClaim;
 using ChannelTest::TBitmapFile;
 
 namespace {
@@ -195,12 +197,7 @@ TEST(ChannelBitmapFile, RefusesWhatTheDecoderRefuses) {
   topDownRle.Compression = 1;
   topDownRle.Height = -4;
   topDownRle.Rows = RunLength;
-  TBitmapFile huge24;
-  huge24.BitCount = 24;
-  huge24.Width = 3000000;
-  huge24.Height = 2000000;
-  huge24.Entries = 0;
-  huge24.Rows = Bytes(12, 0);
+  const TBitmapFile huge24 = Huge24BitClaim();
   TBitmapFile negative1;
   negative1.BitCount = 1;
   negative1.Width = -127;
@@ -321,10 +318,7 @@ TEST(ChannelBitmapFile, MemoryFollowsTheFileNotItsHeader) {
 #ifdef QUOREL_ASAN
   GTEST_SKIP() << "the sanitizer's shadow memory leaves no room for an address-space limit";
 #else
-  TBitmapFile huge;
-  huge.Width = huge.Height = 46000;
-  huge.Rows = Bytes{};
-  Bytes bytes = huge.Build();
+  Bytes bytes = HugeClaim().Build();
   ASSERT_EQ(bytes.size(), 1078u);
   std::string path = WriteTemp(bytes);
 

@@ -13,6 +13,8 @@
 namespace {
 
 using ChannelTest::Bytes;
+using ChannelTest::Huge24BitClaim;
+using ChannelTest::HugeClaim;
 using ChannelTest::TBitmapFile;
 using QuorelToolTest::RunTool;
 using QuorelToolTest::TRun;
@@ -121,13 +123,7 @@ TEST_F(ChannelInfo, AShortFileIsDescribedWithAWarning) {
 // A file of another bit count, whatever its claimed size, gets the lines that describe it
 // and the channels' answer, nothing read from fields it does not have.
 TEST_F(ChannelInfo, OtherBitCountsGetOnlyTheirMeaningfulLines) {
-  TBitmapFile huge24;
-  huge24.BitCount = 24;
-  huge24.Width = 3000000;
-  huge24.Height = 2000000;
-  huge24.Entries = 0;
-  huge24.Rows = Bytes(12, 0);
-  std::string file = Write("huge24.bmp", huge24.Build());
+  std::string file = Write("huge24.bmp", Huge24BitClaim().Build());
   TRun run = Info(file);
   EXPECT_EQ(run.Code, 1);
   EXPECT_EQ(run.Out, "file:           66 bytes, bitmap signature \"BM\"\n"
@@ -175,10 +171,7 @@ TEST_F(ChannelInfo, HugeClaimsCostWhatTheFileHolds) {
 #ifdef QUOREL_ASAN
   GTEST_SKIP() << "the sanitizer's shadow memory leaves no room for an address-space limit";
 #else
-  TBitmapFile huge;
-  huge.Width = huge.Height = 46000;
-  huge.Rows = Bytes{};
-  Bytes bytes = huge.Build();
+  Bytes bytes = HugeClaim().Build();
   ASSERT_EQ(bytes.size(), 1078u);
   std::string file = Write("huge.bmp", bytes);
 
