@@ -1,8 +1,8 @@
 // The SDL backend on a real X server survives the error SDL's own wake-up message can
 // provoke: a message to a window that is gone by the time the server reads it.
 
+#include "SdlInProcess.h"
 #include "XClose.h"
-#include "XServer.h"
 
 #include "platform/backends/sdl/Sdl.h"
 
@@ -19,20 +19,14 @@
 namespace E2E {
 namespace {
 
-TEST(SdlX11Errors, AMessageToAWindowAlreadyGoneDoesNotEndTheProgram) {
-  std::unique_ptr<TXServer> x;
-  try {
-    x = std::make_unique<TXServer>(320, 240);
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
-  ::setenv("DISPLAY", x->Display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+using SdlX11Errors = TSdlInProcess;
+
+TEST_F(SdlX11Errors, AMessageToAWindowAlreadyGoneDoesNotEndTheProgram) {
   // Xlib's own answer to the error is to end the process; the child shows which it was.
   EXPECT_EXIT(
       {
         Platform::Sdl::TSdlBackend backend;
-        RequestClose(x->Display(), 0x1fffff0); // no client has a window of that number
+        RequestClose(X->Display(), 0x1fffff0); // no client has a window of that number
         std::exit(0);
       },
       testing::ExitedWithCode(0), "");
@@ -42,37 +36,22 @@ TEST(SdlX11Errors, AMessageToAWindowAlreadyGoneDoesNotEndTheProgram) {
 // the wait, the server, stopped meanwhile, would find it after the window's destruction and
 // answer BadWindow, which Xlib reads only when SDL's video ends, when nothing but its own
 // handler, ending the program, is left to take it.
-TEST(SdlX11Errors, AWindowThatGoesRightAfterAWaitLeavesNoErrorForTheEnd) {
-  std::unique_ptr<TXServer> x;
-  try {
-    x = std::make_unique<TXServer>(320, 240);
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
-  ::setenv("DISPLAY", x->Display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+TEST_F(SdlX11Errors, AWindowThatGoesRightAfterAWaitLeavesNoErrorForTheEnd) {
   EXPECT_EXIT(
       {
         using namespace std::chrono_literals;
         {
           Platform::Sdl::TSdlBackend backend;
-          auto* w = reinterpret_cast<HWND>(uintptr_t{0x1000});
-          Platform::TTopLevelState state;
-          state.Bounds = Platform::Bounds(10, 10, 100, 80);
-          state.Visible = true;
-          state.Caption = "going";
-          backend.AttachSurface(w, 100, 80);
-          backend.TopLevelChanged(w, state);
-          state.Visible = false;
-          backend.TopLevelChanged(w, state);
+          const Platform::TRect at = Platform::Bounds(10, 10, 100, 80);
+          HWND w = Place(backend, 0x1000, at, true);
+          Place(backend, 0x1000, at, false);
           // What showing and hiding brought in is taken in now, while the server runs.
-          for (const uint64_t end = backend.Now() + 300; backend.Now() < end;)
-            backend.WaitForEvent(backend.Now() + 50);
-          x->Pause();
+          Settle(backend);
+          X->Pause();
           // A wait that asked the stopped server something would never end.
-          std::thread watchdog([&x] {
+          std::thread watchdog([this] {
             std::this_thread::sleep_for(5s);
-            x->Resume();
+            X->Resume();
           });
           watchdog.detach();
           // The window's connection speaks first, so the server takes it first when it goes on.
@@ -87,7 +66,7 @@ TEST(SdlX11Errors, AWindowThatGoesRightAfterAWaitLeavesNoErrorForTheEnd) {
           backend.WaitForEvent(backend.Now() + 400);
           input.join();
           backend.ReleaseSurface(w);
-          x->Resume();
+          X->Resume();
         }
         std::exit(0);
       },
