@@ -2,6 +2,7 @@
 
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/Theme.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ void TToolButton::Paint() {
   if (Hot()) s.Include(tsHover);
   if (Pressed()) s.Include(tsPressed);
   if (FDown) s.Include(tsChecked);
-  const TThemeMetrics m = ThemeMetrics();
+  const TThemeMetrics m = ThemeMetrics(ControlPixelsPerInch(this));
   // A flat bar shows a button's face only while it is under the mouse, pressed or down.
   if (!flat || s.Contains(tsHover) || s.Contains(tsPressed) || s.Contains(tsChecked))
     ThemeFillRounded(c, r, m.Radius, ThemeFaceColor(s), ThemeBorderColor(s), m.BorderWidth, back);
@@ -230,6 +231,13 @@ void TToolBar::AdjustClientRect(TRect& Rect) {
   if (FEdgeBorders.Contains(ebTop)) Rect.Top += EdgeWidth;
   if (FEdgeBorders.Contains(ebRight)) Rect.Right -= EdgeWidth;
   if (FEdgeBorders.Contains(ebBottom)) Rect.Bottom -= EdgeWidth;
+}
+
+void TToolBar::ChangeScale(int32_t M, int32_t D) {
+  if (M == D || D <= 0) return;
+  FButtonWidth = std::max(1, MulDiv(FButtonWidth, M, D));
+  FButtonHeight = std::max(1, MulDiv(FButtonHeight, M, D));
+  TCustomControl::ChangeScale(M, D);
 }
 
 void TToolBar::AlignControls(TControl* AControl, TRect& Rect) {

@@ -101,6 +101,8 @@ public:
   [[nodiscard]] TToolButton* Buttons(int Index) const;
 
   void AlignControls(TControl* AControl, TRect& Rect) override;
+  // The buttons' size scales with the bar; their images keep their pixels.
+  void ChangeScale(int32_t M, int32_t D) override;
 
   // The width of each edge line.
   static constexpr int32_t EdgeWidth = 2;

@@ -175,24 +175,31 @@ TEST_F(ToolBarTest, FormFilesKeepTheBarItsButtonsAndTheirImages) {
   EXPECT_EQ(bar->Images(), nullptr);
 }
 
-TEST_F(ToolBarTest, AFlatBarShowsHotDownAndDisabledButtons) {
+class ToolBarLookTest : public ToolBarTest, public ::testing::WithParamInterface<int32_t> {};
+
+// Laid out at 96, shown at 96 and on a screen of twice that.
+TEST_P(ToolBarLookTest, AFlatBarShowsHotDownAndDisabledButtons) {
+  const int32_t k = GetParam() / 96;
+  Backend->SetPixelsPerInch(GetParam());
   B[4]->SetDown(true);
   B[2]->SetEnabled(false);
   ShowForm();
-  Backend->MoveMouse(At(B[1], 10, 10));
+  Backend->MoveMouse(At(B[1], 10 * k, 10 * k));
   Process();
   const TWindowImage img = CaptureWindow(Form->Handle());
   EXPECT_EQ(img, RenderFromScratch(Form->Handle()));
   Codecs::TImage out;
-  out.Width = img.Width, out.Height = 30;
+  out.Width = img.Width, out.Height = 30 * k;
   for (int y = 0; y < out.Height; ++y)
     for (int x = 0; x < out.Width; ++x) {
       const uint32_t p = img.At(x, y);
       out.Pixels.insert(out.Pixels.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
                                            static_cast<uint8_t>(p >> 16), 255});
     }
-  EXPECT_GOLDEN(out, "toolbar_flat_states");
+  EXPECT_GOLDEN(out, k == 1 ? "toolbar_flat_states" : "toolbar_flat_states_2x");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ToolBarLookTest, ::testing::Values(96, 192));
 
 } // namespace
 } // namespace Platform::Testing
