@@ -8,7 +8,8 @@
 #
 # `scripts/package` makes them into build/packages/. dpkg-shlibdeps names the system
 # libraries each binary needs by their Debian packages; the packages of this project are
-# named here, at the exact version, since 0.x releases change their interface.
+# named here, at the exact version, since 0.x releases change their interface. The first
+# line of each description is its synopsis.
 if(NOT COMMAND _quorel_visit OR NOT TARGET quorel_platform)
   return()
 endif()
@@ -78,7 +79,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorel)
 set(CPACK_PACKAGE_VENDOR "The Quorel developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "layer controls for C++20")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -96,18 +96,18 @@ get_target_property(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS quorel_platform
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "${QUOREL_DEB_RUNTIME}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Quorel layer controls - shared platform
- The platform the layer controls run on, as shared libraries: objects, streams, form
- files, drawing, the window system with its headless and SDL2 backends, the standard
- controls, dialogs and the design interface, and the platform package with the JPEG
- picture class. Programs load the layer controls from quorel-packages.")
+The platform the layer controls run on, as shared libraries: objects, streams, form
+files, drawing, the window system with its headless and SDL2 backends, the standard
+controls, dialogs and the design interface, and the platform package with the JPEG
+picture class. Programs load the layer controls from quorel-packages.")
 
 set(CPACK_DEBIAN_PACKAGES_PACKAGE_NAME quorel-packages)
 set(CPACK_DEBIAN_PACKAGES_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGES_PACKAGE_DEPENDS "${QUOREL_DEB_RUNTIME} ${_quorel_deb_same}")
 set(CPACK_DEBIAN_PACKAGES_DESCRIPTION "Quorel layer controls - component packages
- The layer controls TLayer, TImageLayer and TButtonLayer with their channels and the
- Channel Editor, as three component packages loaded by name: Quorel5 and QuorelD3 for
- the designer, and Quorel3B, which programs load at run time too.")
+The layer controls TLayer, TImageLayer and TButtonLayer with their channels and the
+Channel Editor, as three component packages loaded by name: Quorel5 and QuorelD3 for
+the designer, and Quorel3B, which programs load at run time too.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME quorel)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
@@ -115,15 +115,15 @@ set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${_quorel_tools_depends}")
 # The designer starts with Quorel5 unless told otherwise.
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS quorel-packages)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION "Quorel layer controls - command-line tool and designer
- quorel shows, renders and inspects form files and makes and edits channel bitmaps;
- quorel-design is the form designer.")
+quorel shows, renders and inspects form files and makes and edits channel bitmaps;
+quorel-design is the form designer.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libquorel-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${_quorel_dev_depends}")
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS quorel-packages)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "Quorel layer controls - development files
- Headers, the static libraries, the CMake package (find_package(Quorel)) and the
- pkg-config files quorel (the shared platform) and quorel-static.")
+Headers, the static libraries, the CMake package (find_package(Quorel)) and the
+pkg-config files quorel (the shared platform) and quorel-static.")
 
 include(CPack)
