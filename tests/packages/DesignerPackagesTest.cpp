@@ -2,7 +2,10 @@
 // units only from packages, the installed ones kept in a list file, and the Packages
 // dialog driven on the headless backend.
 #include "DesignerPackages.h"
+#include "FormDesigner.h"
+#include "ObjectInspector.h"
 #include "PackagesDialog.h"
+#include "PaletteWindow.h"
 
 #include "platform/backends/headless/Headless.h"
 #include "platform/classes/ClassRegistry.h"
@@ -239,6 +242,48 @@ TEST_F(DesignerPackages, TheDialogListsInstallsAndRemoves) {
   EXPECT_EQ(dialog.List()->Items(0), "QuorelD3 - Quorel Package");
   EXPECT_EQ(ReadPackageList(FList).Packages, std::vector<std::string>{PackageDir + "/QuorelD3.so"});
   EXPECT_EQ(changes, 4);
+}
+
+// In the designer's windows: a package installed through the dialog shows on the palette
+// and in the inspector, Run passes it on, and removing it is refused while the designed form
+// holds its layer, then takes its page, its editors and its Run argument away.
+TEST_F(DesignerPackages, TheDialogKeepsTheDesignersWindowsInStep) {
+  auto& backend = dynamic_cast<Headless::THeadlessBackend&>(Backend());
+  WriteList("");
+  TDesignerPackages p(FList);
+  (void)p.Start({});
+  auto designer = TFormDesigner::NewForm();
+  TPaletteWindow palette(nullptr);
+  palette.Setup(*designer, "");
+  TObjectInspector inspector(nullptr);
+  palette.SetInspector(&inspector);
+  const std::vector<std::string> run{"quorel", "show"};
+  TPackagesDialog dialog(nullptr, p);
+  ConnectPackagesDialog(dialog, p, palette, inspector, run);
+
+  dialog.Install("Quorel3B");
+  EXPECT_TRUE(palette.ShowPage("Quorel"));
+  EXPECT_EQ(palette.RunCommand,
+            (std::vector<std::string>{"quorel", "show", "--package", PackageDir + "/Quorel3B.so"}));
+  TComponent* layer = designer->PlaceComponent(GetClass("TLayer"), nullptr, {8, 8, 108, 108});
+  designer->Select(layer);
+  ASSERT_GE(inspector.FindRow("Mask"), 0);
+  EXPECT_EQ(inspector.RowValue(inspector.FindRow("Mask")), "(None)");
+
+  backend.ClearMessageBoxes();
+  dialog.List()->SetItemIndex(0);
+  dialog.RemoveSelected();
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+  EXPECT_THAT(backend.MessageBoxes()[0].Text, HasSubstr("(Form1.Layer1: TLayer)"));
+  EXPECT_GE(inspector.FindRow("Mask"), 0) << "the inspector follows the selection again";
+
+  designer->DeleteSelection();
+  dialog.RemoveSelected();
+  EXPECT_EQ(backend.MessageBoxes().size(), 1u);
+  EXPECT_FALSE(palette.ShowPage("Quorel"));
+  EXPECT_EQ(inspector.FindRow("Mask"), -1);
+  EXPECT_GE(inspector.FindRow("Caption"), 0) << "the form's own rows";
+  EXPECT_EQ(palette.RunCommand, run);
 }
 
 } // namespace

@@ -62,13 +62,7 @@ void RunDesigner(const std::string& FileName, std::vector<std::string> RunComman
   TObjectInspector* inspector = nullptr;
   palette->OnPackages = [&] {
     TPackagesDialog dialog(nullptr, packages);
-    // The inspector's editors may be the package's own; they go before it does.
-    dialog.OnBeforeUnload = [&] { inspector->Unbind(); };
-    dialog.OnAfterChange = [&] {
-      inspector->Setup(palette->Designer());
-      palette->RunCommand = RunCommand;
-      for (const std::string& w : packages.RunArguments()) palette->RunCommand.push_back(w);
-    };
+    ConnectPackagesDialog(dialog, packages, *palette, *inspector, RunCommand);
     (void)dialog.ShowModal();
   };
   TFormDesigner& first = *designer;

@@ -1,5 +1,8 @@
 #include "PackagesDialog.h"
 
+#include "ObjectInspector.h"
+#include "PaletteWindow.h"
+
 #include "platform/classes/TypInfo.h"
 #include "platform/dialogs/FileDialogs.h"
 
@@ -150,6 +153,18 @@ void TPackagesDialog::RemoveSelected() {
   }
   Refresh();
   if (OnAfterChange) OnAfterChange();
+}
+
+void ConnectPackagesDialog(TPackagesDialog& Dialog, TDesignerPackages& Packages,
+                           TPaletteWindow& Palette, TObjectInspector& Inspector,
+                           const std::vector<std::string>& RunCommand) {
+  // The inspector's editors may be the package's own; they go before it does.
+  Dialog.OnBeforeUnload = [&Inspector] { Inspector.Unbind(); };
+  Dialog.OnAfterChange = [&Packages, &Palette, &Inspector, RunCommand] {
+    Inspector.Setup(Palette.Designer());
+    Palette.RunCommand = RunCommand;
+    for (const std::string& w : Packages.RunArguments()) Palette.RunCommand.push_back(w);
+  };
 }
 
 } // namespace Designer

@@ -27,6 +27,9 @@
 
 namespace Designer {
 
+class TObjectInspector;
+class TPaletteWindow;
+
 class TPackagesDialog : public Platform::TForm {
 public:
   TPackagesDialog(Platform::TComponent* AOwner, TDesignerPackages& Packages);
@@ -61,5 +64,13 @@ private:
   Platform::TLabel* FUnits = nullptr;
   std::vector<Platform::TButton*> FButtons;
 };
+
+// Keeps the designer's windows in step with what Dialog changes: the inspector lets go of
+// its editors before a package goes and takes the designer's selection again after, and
+// Run passes the run-time packages on after RunCommand ("quorel show"). The palette follows
+// registrations by itself.
+void ConnectPackagesDialog(TPackagesDialog& Dialog, TDesignerPackages& Packages,
+                           TPaletteWindow& Palette, TObjectInspector& Inspector,
+                           const std::vector<std::string>& RunCommand);
 
 } // namespace Designer
