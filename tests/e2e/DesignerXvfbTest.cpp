@@ -217,5 +217,48 @@ TEST_F(DesignerOnXvfb, WhatDoesNotLoadIsToldAndTheDesignerOpensWithoutIt) {
             std::string("\x7f" "ELF\x02\x01", 6));
 }
 
+// Run shows the form with the run-time package the designer has its controls from.
+TEST_F(DesignerOnXvfb, RunShowsTheFormWithTheDesignersRunTimePackage) {
+  const fs::path form = Dir / "packaged.qfm";
+  std::ofstream(form) << "object Form1: TForm\n  Caption = 'Packaged'\n  ClientWidth = 200\n"
+                         "  ClientHeight = 120\n  object Layer1: TLayer\n    Left = 8\n    Top = 8\n"
+                         "  end\nend\n";
+  TSpawnOptions o;
+  o.Env = X->Env();
+  o.Env["QUOREL_BACKEND"] = "sdl";
+  o.Env["XDG_CONFIG_HOME"] = (Dir / "config").string();
+  o.StderrFile = (Dir / "stderr.txt").string();
+  App = std::make_unique<TProcess>(
+      std::vector<std::string>{QUOREL_DESIGN, form.string(), "--package", "Quorel3B"}, o);
+  const std::string palette = WaitForWindow("^Quorel Designer - ");
+  ASSERT_FALSE(palette.empty()) << "the palette window did not appear";
+  ASSERT_FALSE(WaitForWindow("^Packaged$").empty()) << "the designed form did not appear";
+  Move(150, 150); // the keys go where the pointer is
+  X->Xdo({"key", "ctrl+r"});
+  // The shown form is the window of that name that another process owns.
+  std::string shown, command;
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (shown.empty() && std::chrono::steady_clock::now() < end) {
+    std::istringstream ids(
+        E2E::Run({"xdotool", "search", "--onlyvisible", "--name", "^Packaged$"}, X->Env(), 10s).Out);
+    for (std::string id; std::getline(ids, id);) {
+      const TRunResult pid = E2E::Run({"xdotool", "getwindowpid", id}, X->Env(), 10s);
+      if (pid.Exit != 0 || std::stoi(pid.Out) == App->Pid()) continue;
+      std::ifstream cmdline("/proc/" + std::to_string(std::stoi(pid.Out)) + "/cmdline");
+      std::getline(cmdline, command, '\0');
+      for (std::string w; std::getline(cmdline, w, '\0');) command += " " + w;
+      shown = id;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_FALSE(shown.empty()) << "Run showed no form";
+  EXPECT_NE(command.find("quorel show --package "), std::string::npos) << command;
+  EXPECT_NE(command.find("/Quorel3B.so "), std::string::npos) << command;
+  RequestClose(X->Display(), std::stoul(shown));
+  std::this_thread::sleep_for(300ms);
+  RequestClose(X->Display(), std::stoul(palette));
+  EXPECT_EQ(App->Wait(10s), std::optional<int>(0));
+}
+
 } // namespace
 } // namespace E2E
