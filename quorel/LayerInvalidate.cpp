@@ -72,7 +72,7 @@ void TLayer::InvalidateAfter(TWinControl* Container, TControl* After, const TRec
     TControl* c = Container->Controls(i);
     if (c == After) break;
     auto* layer = As<TLayer>(c);
-    if (layer && layer->Visible() && layer->NeedParent()) layer->InvalidateArea(Area);
+    if (layer && layer->DesignVisible() && layer->NeedParent()) layer->InvalidateArea(Area);
   }
 }
 

@@ -76,7 +76,7 @@ void TLayer::PaintToRect(TCanvas* Canvas, const TRect& Rect, TPoint Origin, bool
   if (!WithChildren) return;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* child = Controls(i);
-    if (!child->Visible()) continue;
+    if (!child->DesignVisible()) continue;
     if (auto* layer = As<TLayer>(child))
       layer->PaintToRect(Canvas, r, {child->Left(), child->Top()}, true);
     else if (auto* win = As<TWinControl>(child))
@@ -150,7 +150,7 @@ void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
     FillRect(Canvas->Handle(), Rect, parent->Brush()->Handle());
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* sibling = parent->Controls(i);
-    if (!sibling->Visible()) continue;
+    if (!sibling->DesignVisible()) continue;
     const TPoint at{sibling->Left() - Left(), sibling->Top() - Top()};
     if (auto* layer = As<TLayer>(sibling)) {
       if (layer == this) break; // the rest lie above

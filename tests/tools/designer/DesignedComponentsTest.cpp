@@ -106,6 +106,21 @@ TEST_F(DesignedComponentsTest, HiddenControlsAreShownAndPickedWhileTheFileKeepsT
   EXPECT_FALSE(As<TControl>(form->FindComponent("Label1"))->Showing());
 }
 
+// A colourless layer control over a hidden panel shows the panel, as the designer shows it.
+TEST_F(DesignedComponentsTest, ALayerOverAHiddenControlShowsItAsTheDesignerDoes) {
+  auto* panel = Place<TPanel>(Bounds(16, 16, 120, 80));
+  panel->SetColor(clRed);
+  panel->SetBevelOuter(bvNone);
+  auto* layer = Place<Quorel::TLayer>(Bounds(8, 8, 160, 120));
+  layer->SetColor(clNone);
+  panel->SetVisible(false);
+  D->Modified();
+  Process();
+  const TWindowImage img = Backend->PresentedImage(Form()->Handle());
+  EXPECT_EQ(img.Pixels.at(static_cast<size_t>(50 * img.Width + 60)) & 0xFFFFFF, 0xFF0000u)
+      << "the layer's background holds the panel";
+}
+
 TEST_F(DesignedComponentsTest, TheGridIsDottedOnTheDesignedFormOnly) {
   // The form's window is its client area here: no frame.
   auto dot = [&](int32_t X, int32_t Y) {
