@@ -160,6 +160,13 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
     std::this_thread::sleep_for(50ms);
   ASSERT_FALSE(WindowVisible("^Channel Editor$")) << "the Channel Editor did not close";
 
+  // Without a window manager nothing but the program gives the keyboard back to one of its
+  // windows once the dialog that had it is gone.
+  const std::string focus = X->Xdo({"getwindowfocus"});
+  EXPECT_TRUE(focus == palette + "\n" || focus == WaitForWindow("^Object Inspector$") + "\n" ||
+              focus == WaitForWindow("^Form1$") + "\n")
+      << "the keyboard went to " << focus;
+
   // Save on the palette: (40, 40), after the arrow, the widest page and New, Open.
   Click(40 + 380 + 24, PaletteRow);
   ASSERT_TRUE(FileHolds(form, "object Layer1: TLayer")) << "Save did not save the form";
@@ -183,14 +190,17 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
 TEST_F(DesignerOnXvfb, WhatDoesNotLoadIsToldAndTheDesignerOpensWithoutIt) {
   const fs::path list = Dir / "config" / "quorel" / "packages";
   fs::create_directories(list.parent_path());
-  std::ofstream(list, std::ios::binary) << std::string("\x7f" "ELF\x02\x01", 6);
+  std::ofstream(list, std::ios::binary) << std::string("\x7f"
+                                                       "ELF\x02\x01",
+                                                       6);
   TSpawnOptions o;
   o.Env = X->Env();
   o.Env["QUOREL_BACKEND"] = "sdl";
   o.Env["XDG_CONFIG_HOME"] = (Dir / "config").string();
   o.StderrFile = (Dir / "stderr.txt").string();
-  App = std::make_unique<TProcess>(
-      std::vector<std::string>{QUOREL_TOOL, "design", "--package", "Quorel5", "--package", "Quorel3B"}, o);
+  App = std::make_unique<TProcess>(std::vector<std::string>{QUOREL_TOOL, "design", "--package",
+                                                            "Quorel5", "--package", "Quorel3B"},
+                                   o);
   const std::string palette = WaitForWindow("^Quorel Designer - ");
   ASSERT_FALSE(palette.empty()) << "the palette window did not appear";
   const std::string box = WaitForWindow("^Quorel Designer$");
@@ -214,7 +224,9 @@ TEST_F(DesignerOnXvfb, WhatDoesNotLoadIsToldAndTheDesignerOpensWithoutIt) {
   RequestClose(X->Display(), std::stoul(palette));
   EXPECT_EQ(App->Wait(10s), std::optional<int>(0));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(list).rdbuf()), {}),
-            std::string("\x7f" "ELF\x02\x01", 6));
+            std::string("\x7f"
+                        "ELF\x02\x01",
+                        6));
 }
 
 // Run shows the form with the run-time package the designer has its controls from.
