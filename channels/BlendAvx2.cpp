@@ -17,6 +17,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
+#include <algorithm>
 #include <immintrin.h>
 
 #define QUOREL_AVX2 __attribute__((target("avx2")))
@@ -146,20 +147,10 @@ QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i W, bool Fro
                              _mm256_add_epi16(FromC ? CH : DH, HH));
 }
 
-// The palette colours of 32 indexes, packed as 96 bytes of blue, green, red into Out
-// (which must have room for 104: the last store runs 8 bytes past).
-QUOREL_AVX2 inline void GatherColors(const uint8_t* I, const uint8_t* Palette, uint8_t* Out) {
-  const __m256i Pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, //
-                                        0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  const __m256i Join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
-  const int* Table = reinterpret_cast<const int*>(Palette);
-  for (int k = 0; k < 4; ++k) {
-    const __m256i Idx =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(I + 8 * k)));
-    const __m256i G = _mm256_i32gather_epi32(Table, Idx, 4);
-    Store(Out + 24 * k, _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(G, Pack), Join));
-  }
-}
+// Palette colours are looked up a chunk of blocks ahead of the arithmetic (PaletteColors):
+// the vector loads then find them in the cache rather than waiting on the stores that are
+// still being written, which a lookup block by block did.
+constexpr size_t ChunkPixels = 256;
 
 // Shade at one level for a whole run: the level's split into a flip of P and a factor is
 // made once.
@@ -279,14 +270,18 @@ QUOREL_AVX2 void ColorAvx2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t
   if (Power == 0) return;
   const __m256i W = _mm256_set1_epi16(static_cast<short>(Power << 8));
   const bool FromC = Power >= 128;
-  alignas(32) uint8_t Colors[104];
+  alignas(32) uint8_t Colors[3 * ChunkPixels + 1];
   size_t i = 0;
-  for (; i + 32 <= N; i += 32, D += 96) {
-    GatherColors(I + i, Palette, Colors);
-    const __m256i D0 = Load(D), D1 = Load(D + 32), D2 = Load(D + 64);
-    Store(D, Mix256Bytes(D0, Load(Colors), W, FromC));
-    Store(D + 32, Mix256Bytes(D1, Load(Colors + 32), W, FromC));
-    Store(D + 64, Mix256Bytes(D2, Load(Colors + 64), W, FromC));
+  while (N - i >= 32) {
+    const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{31});
+    PaletteColors(Colors, I + i, Chunk, Palette);
+    for (size_t j = 0; j < Chunk; j += 32, D += 96) {
+      const uint8_t* C = Colors + 3 * j;
+      Store(D, Mix256Bytes(Load(D), Load(C), W, FromC));
+      Store(D + 32, Mix256Bytes(Load(D + 32), Load(C + 32), W, FromC));
+      Store(D + 64, Mix256Bytes(Load(D + 64), Load(C + 64), W, FromC));
+    }
+    i += Chunk;
   }
   Scalar::Color(D, I + i, N - i, Palette, Power);
 }
@@ -295,17 +290,30 @@ template <bool Full>
 QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
                                 const uint8_t* Palette, uint8_t Power) {
   const __m256i Q = _mm256_set1_epi16(Power);
-  alignas(32) uint8_t Colors[104];
+  const __m256i Zero = _mm256_setzero_si256();
+  alignas(32) uint8_t Colors[3 * ChunkPixels + 1];
   size_t i = 0;
-  for (; i + 32 <= N; i += 32, D += 96) {
-    const __m256i L = Load(A + i);
-    const uint32_t Clear = Where(L, _mm256_setzero_si256());
-    if (Clear == ~0u) continue;
-    GatherColors(I + i, Palette, Colors);
-    const TColorBytes C[3] = {{Load(Colors), {}, {}, false},
-                              {Load(Colors + 32), {}, {}, false},
-                              {Load(Colors + 64), {}, {}, false}};
-    MixBlock<Full>(D, L, Clear, C, Q);
+  while (N - i >= 32) {
+    const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{31});
+    // Only the blocks with something to draw are looked up: a realistic mask leaves most
+    // blocks of a glyph's surroundings clear.
+    uint32_t Clear[ChunkPixels / 32];
+    size_t Run = 0; // first block of the run of blocks to look up
+    for (size_t j = 0, b = 0; j <= Chunk; j += 32, ++b) {
+      const bool Skip = j == Chunk || (Clear[b] = Where(Load(A + i + j), Zero)) == ~0u;
+      if (!Skip) continue;
+      if (j > Run) PaletteColors(Colors + 3 * Run, I + i + Run, j - Run, Palette);
+      Run = j + 32;
+    }
+    for (size_t j = 0, b = 0; j < Chunk; j += 32, ++b, D += 96) {
+      if (Clear[b] == ~0u) continue;
+      const uint8_t* Col = Colors + 3 * j;
+      const TColorBytes C[3] = {{Load(Col), {}, {}, false},
+                                {Load(Col + 32), {}, {}, false},
+                                {Load(Col + 64), {}, {}, false}};
+      MixBlock<Full>(D, Load(A + i + j), Clear[b], C, Q);
+    }
+    i += Chunk;
   }
   Scalar::AlphaColor(D, I + i, A + i, N - i, Palette, Power);
 }

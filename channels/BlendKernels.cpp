@@ -64,6 +64,17 @@ void AlphaColor(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N, const 
 
 } // namespace Scalar
 
+void PaletteColors(uint8_t* Out, const uint8_t* I, size_t N, const uint8_t* Palette) {
+  // Eight at a time, each index loaded on its own: shifting them out of one word made a
+  // chain of dependent shifts and measured slower.
+  size_t i = 0;
+  for (; i + 8 <= N; i += 8) {
+    uint8_t* O = Out + 3 * i;
+    for (int j = 0; j < 8; ++j, O += 3) std::memcpy(O, Palette + 4 * size_t{I[i + j]}, 4);
+  }
+  for (; i < N; ++i) std::memcpy(Out + 3 * i, Palette + 4 * size_t{I[i]}, 4);
+}
+
 const TBlendRows& ScalarRows() {
   static const TBlendRows Rows{"scalar",           Scalar::ShadeBytes, Scalar::WhiteAlpha,
                                Scalar::ColorAlpha, Scalar::Color,      Scalar::AlphaColor};
@@ -76,6 +87,8 @@ const TBlendRows* RowsFor(TBlendPath Path) {
     return &ScalarRows();
   case TBlendPath::Sse2:
     return Sse2Rows();
+  case TBlendPath::Ssse3:
+    return Ssse3Rows();
   case TBlendPath::Avx2:
     return Avx2Rows();
   case TBlendPath::Avx512:
@@ -86,7 +99,8 @@ const TBlendRows* RowsFor(TBlendPath Path) {
 
 std::vector<TBlendPath> AvailablePaths() {
   std::vector<TBlendPath> Paths;
-  for (TBlendPath P : {TBlendPath::Scalar, TBlendPath::Sse2, TBlendPath::Avx2, TBlendPath::Avx512})
+  for (TBlendPath P : {TBlendPath::Scalar, TBlendPath::Sse2, TBlendPath::Ssse3, TBlendPath::Avx2,
+                       TBlendPath::Avx512})
     if (RowsFor(P)) Paths.push_back(P);
   return Paths;
 }
@@ -97,10 +111,9 @@ TBlendPath DefaultPath() {
   // Read once: a blend must not change its bytes halfway through a run because someone
   // touched the environment.
   static const TBlendPath Path = [] {
-    if (Platform::VectorFormsDisabled()) return TBlendPath::Scalar;
-    if (Avx512Rows()) return TBlendPath::Avx512;
-    if (Avx2Rows()) return TBlendPath::Avx2;
-    if (Sse2Rows()) return TBlendPath::Sse2;
+    const auto Widest = static_cast<TBlendPath>(Platform::WidestVectorForm());
+    for (TBlendPath P : {TBlendPath::Avx512, TBlendPath::Avx2, TBlendPath::Ssse3, TBlendPath::Sse2})
+      if (P <= Widest && RowsFor(P)) return P;
     return TBlendPath::Scalar;
   }();
   return Path;

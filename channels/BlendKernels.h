@@ -3,9 +3,9 @@
 // vector forms that must give the same bytes. The rectangle walks (BlendSurface.h) call
 // whichever table is active.
 //
-// Choosing the table: the vector forms are used when the processor has them, unless the
-// environment variable QUOREL_NO_SIMD is set to anything but "" or "0" when the first
-// blend runs; SetBlendPath overrides both, for tests that compare the forms.
+// Choosing the table: the widest form the processor runs, within the limit that
+// QUOREL_NO_SIMD and QUOREL_SIMD set (Platform::WidestVectorForm) when the first blend
+// runs; SetBlendPath overrides both, for tests and benchmarks that compare the forms.
 
 #include "platform/classes/SysUtils.h"
 
@@ -16,7 +16,8 @@
 
 namespace Channels::Blend {
 
-enum class TBlendPath : uint8_t { Scalar, Sse2, Avx2, Avx512 };
+// In the order of Platform::TVectorForm, narrowest first.
+enum class TBlendPath : uint8_t { Scalar, Sse2, Ssse3, Avx2, Avx512 };
 
 // Pixels are 3 bytes (blue, green, red); a run of N pixels is 3 * N bytes. The channel
 // bytes of a run are N consecutive bytes. Runs may start at any address.
@@ -41,6 +42,7 @@ struct TBlendRows {
 [[nodiscard]] const TBlendRows& ScalarRows();
 // nullptr when this build or this processor cannot run them.
 [[nodiscard]] const TBlendRows* Sse2Rows();
+[[nodiscard]] const TBlendRows* Ssse3Rows();
 [[nodiscard]] const TBlendRows* Avx2Rows();
 // AVX-512 with byte granularity (BW) and byte permutes (VBMI).
 [[nodiscard]] const TBlendRows* Avx512Rows();
@@ -53,7 +55,7 @@ struct TBlendRows {
 [[nodiscard]] const TBlendRows& Rows();
 [[nodiscard]] TBlendPath ActivePath();
 // Forces a path (it must be available, else Platform::EInvalidOperation); std::nullopt goes
-// back to the choice made from the processor and QUOREL_NO_SIMD.
+// back to the choice made from the processor and the environment.
 void SetBlendPath(std::optional<TBlendPath> Path);
 
 // Restores the previous choice when it goes out of scope; for tests.
@@ -67,6 +69,13 @@ public:
 private:
   std::optional<TBlendPath> FPrevious;
 };
+
+// The palette entries of N indexes as 3 N bytes of blue, green, red. Out has room for
+// 3 N + 1 bytes: each entry is copied as a whole word, whose last byte the next one
+// overwrites. Loads and stores of the integer units, which the vector kernels run beside
+// their arithmetic: on x86-64 this beats both the gather instructions and byte-shuffle
+// lookups in sixteen 16-entry tables, which are bound by the two shuffle ports.
+void PaletteColors(uint8_t* Out, const uint8_t* I, size_t N, const uint8_t* Palette);
 
 namespace Scalar {
 // The reference kernels, also the tails of the vector ones.

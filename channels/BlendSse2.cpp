@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 
+#include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -95,10 +96,9 @@ inline TBlockWeights Words(const uint8_t* P) {
   return R;
 }
 
-// Palette colours of 16 indexes as 48 packed bytes; Out has room for 52.
-inline void GatherColors(const uint8_t* I, const uint8_t* Palette, uint8_t* Out) {
-  for (int j = 0; j < 16; ++j) std::memcpy(Out + 3 * j, Palette + 4 * I[j], 4);
-}
+// Palette colours are looked up a chunk ahead of the arithmetic, so that the vector loads
+// find them in the cache instead of waiting on the word stores that made them.
+constexpr size_t ChunkPixels = 256;
 
 void ShadeBytesSse2(uint8_t* P, size_t N, uint8_t Level) {
   if (Level == 128) return;
@@ -167,14 +167,18 @@ void ColorSse2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette, u
   if (Power == 0) return;
   const __m128i W = _mm_set1_epi16(static_cast<short>(Power << 8));
   const bool FromC = Power >= 128;
-  uint8_t Colors[52];
+  uint8_t Colors[3 * ChunkPixels + 1];
   size_t i = 0;
-  for (; i + 16 <= N; i += 16, D += 48) {
-    GatherColors(I + i, Palette, Colors);
-    const TBlockWeights C = Words(Colors);
-    ForWords(D, [&](__m128i X, int g) {
-      return _mm_add_epi16(FromC ? C.W[g] : X, _mm_mulhi_epi16(_mm_sub_epi16(C.W[g], X), W));
-    });
+  while (N - i >= 16) {
+    const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{15});
+    PaletteColors(Colors, I + i, Chunk, Palette);
+    for (size_t j = 0; j < Chunk; j += 16, D += 48) {
+      const TBlockWeights C = Words(Colors + 3 * j);
+      ForWords(D, [&](__m128i X, int g) {
+        return _mm_add_epi16(FromC ? C.W[g] : X, _mm_mulhi_epi16(_mm_sub_epi16(C.W[g], X), W));
+      });
+    }
+    i += Chunk;
   }
   Scalar::Color(D, I + i, N - i, Palette, Power);
 }
@@ -184,19 +188,29 @@ void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
                     const uint8_t* Palette, uint8_t Power) {
   const __m128i Q = _mm_set1_epi16(Power);
   const __m128i Zero = _mm_setzero_si128(), Ones = _mm_set1_epi8(-1);
-  uint8_t Colors[52];
+  uint8_t Colors[3 * ChunkPixels + 1];
   size_t i = 0;
-  for (; i + 16 <= N; i += 16, D += 48) {
-    const __m128i L = Load(A + i);
-    if (AllEqual(L, Zero)) continue;
-    GatherColors(I + i, Palette, Colors);
-    if (Full && AllEqual(L, Ones)) {
-      std::memcpy(D, Colors, 48);
-      continue;
+  while (N - i >= 16) {
+    const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{15});
+    // Blocks with nothing to draw are not looked up.
+    size_t Run = 0;
+    for (size_t j = 0; j <= Chunk; j += 16) {
+      if (j < Chunk && !AllEqual(Load(A + i + j), Zero)) continue;
+      if (j > Run) PaletteColors(Colors + 3 * Run, I + i + Run, j - Run, Palette);
+      Run = j + 16;
     }
-    const TBlockWeights C = Words(Colors);
-    const TBlockWeights E = SpreadBlock(L);
-    ForWords(D, [&](__m128i X, int g) { return MixWords65536<Full>(X, C.W[g], E.W[g], Q); });
+    for (size_t j = 0; j < Chunk; j += 16, D += 48) {
+      const __m128i L = Load(A + i + j);
+      if (AllEqual(L, Zero)) continue;
+      if (Full && AllEqual(L, Ones)) {
+        std::memcpy(D, Colors + 3 * j, 48);
+        continue;
+      }
+      const TBlockWeights C = Words(Colors + 3 * j);
+      const TBlockWeights E = SpreadBlock(L);
+      ForWords(D, [&](__m128i X, int g) { return MixWords65536<Full>(X, C.W[g], E.W[g], Q); });
+    }
+    i += Chunk;
   }
   Scalar::AlphaColor(D, I + i, A + i, N - i, Palette, Power);
 }

@@ -2,8 +2,11 @@
 // The platform's exception hierarchy. Every error in the system is one of these,
 // carrying a fixed English message.
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -69,9 +72,23 @@ public:
 // Raised by a virtual method that a class declares but does not give.
 [[noreturn]] void AbstractError();
 
-// True when QUOREL_NO_SIMD is set to anything but "" or "0": every pixel loop then runs
-// its scalar form. Read once, so that a run never mixes forms because the environment
-// changed; the blending and the converting blits share this one switch.
+// The instruction sets the pixel loops come in, narrowest first. Each loop runs the widest
+// form it has that the processor runs and that WidestVectorForm allows.
+enum class TVectorForm : uint8_t { vfScalar, vfSse2, vfSsse3, vfAvx2, vfAvx512 };
+using enum TVectorForm;
+
+// "scalar", "sse2", "ssse3", "avx2" or "avx512"; std::nullopt for any other text.
+[[nodiscard]] std::optional<TVectorForm> VectorFormFromName(std::string_view Name);
+[[nodiscard]] const char* VectorFormName(TVectorForm Form);
+
+// The widest form the pixel loops may use: vfScalar when QUOREL_NO_SIMD is set to anything
+// but "" or "0"; else the form QUOREL_SIMD names, so that each path can be measured and
+// tested on its own (a form the processor lacks leaves the widest one below it); else
+// vfAvx512, no limit. A QUOREL_SIMD that names no form is reported on the standard error
+// once and sets no limit. Read once, so that a run never mixes forms because the
+// environment changed; the blending and the converting blits share this one switch.
+[[nodiscard]] TVectorForm WidestVectorForm();
+// WidestVectorForm() is vfScalar.
 [[nodiscard]] bool VectorFormsDisabled();
 
 } // namespace Platform

@@ -70,9 +70,9 @@ void Xrgb32ToBgr24Scalar(uint8_t* D, const uint8_t* S, size_t N) {
 TPixelPath DefaultPath() {
   // Read once, so that a run never mixes the forms because the environment changed.
   static const TPixelPath Path = [] {
-    if (VectorFormsDisabled()) return TPixelPath::Scalar;
-    if (Avx2ConvertRows()) return TPixelPath::Avx2;
-    if (Ssse3ConvertRows()) return TPixelPath::Ssse3;
+    const TVectorForm Widest = WidestVectorForm();
+    if (Widest >= vfAvx2 && Avx2ConvertRows()) return TPixelPath::Avx2;
+    if (Widest >= vfSsse3 && Ssse3ConvertRows()) return TPixelPath::Ssse3;
     return TPixelPath::Scalar;
   }();
   return Path;

@@ -35,8 +35,8 @@ void CoverageSpan(const TPixelSurface& Dst, int32_t X, int32_t Y, int32_t Count,
 // form that is the reference and vector forms that give the same bytes. CopyBox walks the
 // rows (top-down or bottom-up is the walk's business) and calls the active table.
 //
-// Choosing the table: the widest vector form the processor runs, unless the environment
-// variable QUOREL_NO_SIMD is set to anything but "" or "0" when the first copy runs;
+// Choosing the table: the widest vector form the processor runs, within the limit that
+// QUOREL_NO_SIMD and QUOREL_SIMD set (WidestVectorForm) when the first copy runs;
 // SetPixelPath overrides both, for tests and benchmarks that compare the forms.
 enum class TPixelPath : uint8_t { Scalar, Ssse3, Avx2 };
 
@@ -61,7 +61,7 @@ struct TConvertRows {
 [[nodiscard]] const TConvertRows& ConvertRows();
 [[nodiscard]] TPixelPath ActivePixelPath();
 // Forces a path (EInvalidOperation when it is not available); std::nullopt goes back to
-// the choice made from the processor and QUOREL_NO_SIMD.
+// the choice made from the processor and the environment.
 void SetPixelPath(std::optional<TPixelPath> Path);
 
 // Restores the previous choice when it goes out of scope.

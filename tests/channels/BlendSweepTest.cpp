@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -390,6 +391,45 @@ TEST_F(BlendSweep, LongRowsOfFlatRuns) {
   }
 }
 
+TEST_F(BlendSweep, PaletteLookupsOfEveryIndex) {
+  // Each component of the palette a permutation of 0..255, so a lookup that takes a
+  // neighbouring entry, another table or another component cannot give the right byte by
+  // chance; the indexes run through all 256 values from a random start, so every nibble
+  // boundary falls at every place of a block, in rows short and long, at every power.
+  std::vector<uint8_t> Pal(1024);
+  for (int c = 0; c < 4; ++c) {
+    std::vector<uint8_t> Plane(256);
+    for (int e = 0; e < 256; ++e) Plane[e] = static_cast<uint8_t>(e);
+    std::shuffle(Plane.begin(), Plane.end(), R.G);
+    for (int e = 0; e < 256; ++e) Pal[4 * e + c] = Plane[e];
+  }
+  for (int Q = 0; Q < 256 && !HasFailure(); ++Q) {
+    const size_t N =
+        Q % 4 == 0 ? static_cast<size_t>(R.In(256, 1100)) : static_cast<size_t>(R.In(1, 70));
+    std::vector<uint8_t> I(N), A(N), Start(3 * N + Guard);
+    const int From = R.In(0, 255), Step = R.Chance(50) ? 1 : 255;
+    for (size_t x = 0; x < N; ++x) I[x] = static_cast<uint8_t>(From + Step * static_cast<int>(x));
+    for (size_t x = 0; x < N; ++x) A[x] = R.Chance(30) ? 255 : R.Chance(30) ? 0 : R.Byte();
+    for (auto& B : Start) B = R.Byte();
+    const auto Power = static_cast<uint8_t>(Q);
+    for (int Op = 0; Op < 2; ++Op) {
+      auto Run = [&](const TBlendRows& K) {
+        std::vector<uint8_t> D = Start;
+        if (Op == 0)
+          K.Color(D.data(), I.data(), N, Pal.data(), Power);
+        else
+          K.AlphaColor(D.data(), I.data(), A.data(), N, Pal.data(), Power);
+        return D;
+      };
+      const auto Want = Run(ScalarRows());
+      for (TBlendPath P : AvailablePaths())
+        EXPECT_TRUE(Run(*RowsFor(P)) == Want)
+            << RowsFor(P)->Name << (Op ? " AlphaColor" : " Color") << ", " << N
+            << " pixels from index " << From << ", power " << Q;
+    }
+  }
+}
+
 TEST(BlendPaths, OverrideAndRestore) {
   const TBlendPath Before = ActivePath();
   {
@@ -399,15 +439,21 @@ TEST(BlendPaths, OverrideAndRestore) {
   }
   EXPECT_EQ(ActivePath(), Before);
   EXPECT_EQ(AvailablePaths().front(), TBlendPath::Scalar);
-  for (TBlendPath P : {TBlendPath::Sse2, TBlendPath::Avx2, TBlendPath::Avx512})
+  for (TBlendPath P : {TBlendPath::Sse2, TBlendPath::Ssse3, TBlendPath::Avx2, TBlendPath::Avx512})
     if (!RowsFor(P)) {
       EXPECT_THROW(SetBlendPath(P), Platform::EInvalidOperation);
     }
 }
 
-TEST(BlendPaths, EnvironmentTurnsTheVectorFormsOff) {
-  // The suite runs once with QUOREL_NO_SIMD=1; this is what makes that run mean scalar.
-  const char* V = std::getenv("QUOREL_NO_SIMD");
-  const bool Off = V && *V && std::string(V) != "0";
-  EXPECT_EQ(ActivePath(), Off ? TBlendPath::Scalar : AvailablePaths().back());
+TEST(BlendPaths, EnvironmentLimitsTheForms) {
+  // The suite runs once with QUOREL_NO_SIMD=1, and QUOREL_SIMD=<form> runs it on one path:
+  // the widest the processor has within that limit.
+  const auto Widest = static_cast<TBlendPath>(Platform::WidestVectorForm());
+  TBlendPath Want = TBlendPath::Scalar;
+  for (TBlendPath P : AvailablePaths())
+    if (P <= Widest) Want = P;
+  EXPECT_EQ(ActivePath(), Want);
+  if (Platform::VectorFormsDisabled()) {
+    EXPECT_EQ(ActivePath(), TBlendPath::Scalar);
+  }
 }

@@ -191,8 +191,14 @@ TEST(PixelPaths, ChoiceOverridesAndEnvironment) {
       EXPECT_THROW(SetPixelPath(P), EInvalidOperation);
       EXPECT_EQ(ActivePixelPath(), Before);
     }
-  // The suite runs once with QUOREL_NO_SIMD=1; this is what makes that run mean scalar.
-  const char* V = std::getenv("QUOREL_NO_SIMD");
-  const bool Off = V && *V && std::string(V) != "0";
-  EXPECT_EQ(Before, Off ? TPixelPath::Scalar : AvailablePixelPaths().back());
+  // The suite runs once with QUOREL_NO_SIMD=1, and QUOREL_SIMD=<form> limits the forms:
+  // the widest path within the limit runs.
+  const TVectorForm Widest = WidestVectorForm();
+  TPixelPath Want = TPixelPath::Scalar;
+  if (Widest >= vfSsse3 && ConvertRowsFor(TPixelPath::Ssse3)) Want = TPixelPath::Ssse3;
+  if (Widest >= vfAvx2 && ConvertRowsFor(TPixelPath::Avx2)) Want = TPixelPath::Avx2;
+  EXPECT_EQ(Before, Want);
+  if (VectorFormsDisabled()) {
+    EXPECT_EQ(Before, TPixelPath::Scalar);
+  }
 }
