@@ -1,16 +1,22 @@
 // The blending operations at 1920 x 1080 and 256 x 256, on each path the processor runs
-// (scalar, SSE2, AVX2, AVX-512), with uniform random levels and with a realistic mask
-// (mostly 0 and 255, soft edges), beside memcpy of the same 24-bit surface and pixman's
-// OVER of a solid colour through an a8 mask into r8g8b8 and x8r8g8b8. After the usual
-// output a table gives each median as a multiple of the memcpy median of the same size
-// from the same run.
+// (scalar, SSE2, SSSE3, AVX2, AVX-512), with uniform random levels and with a realistic
+// mask (mostly 0 and 255, soft edges), beside memcpy of the same 24-bit surface, an
+// in-place pass over it (read and write, the floor of every blend) and pixman's OVER of a
+// solid colour through an a8 mask into r8g8b8 and x8r8g8b8. The table gives each median
+// as a multiple of the memcpy of its size, and of pixman's 32-bit path for the same mask.
 
 #include "channels/Align.h"
 #include "channels/BlendKernels.h"
 #include "channels/BlendSurface.h"
 
+#include "bench/BenchTable.h"
+
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +31,7 @@
 
 using namespace Channels;
 using namespace Channels::Blend;
+using QuorelBench::Register;
 
 namespace {
 
@@ -41,7 +48,7 @@ struct TFixture {
   std::vector<uint8_t> RandomLevels, Shapes; // 8-bit rows
   std::vector<uint8_t> Indexes;              // 8-bit rows, random palette indexes
   std::vector<uint8_t> Palette;              // 256 BGR0 entries
-  std::vector<uint8_t> Frame3x3;
+  std::vector<uint8_t> Frame3x3, Frame3x3Dark;
 
   TFixture(int32_t AW, int32_t AH) : W(AW), H(AH) {
     std::mt19937 Rng(1234);
@@ -68,7 +75,11 @@ struct TFixture {
       }
     Palette.resize(1024);
     for (auto& B : Palette) B = Byte();
-    Frame3x3 = {40, 200, 60, 0, 90, 20, 0, 0, 250, 180, 30, 0}; // 3 rows of Align4(3) bytes
+    // 3 rows of Align4(3) bytes; the centre, which shades all but the rim, at 160, and
+    // at 96 in the frame that takes turns with it, as Luminosity(32) and (-32) do.
+    Frame3x3 = {40, 200, 60, 0, 90, 160, 0, 0, 250, 180, 30, 0};
+    Frame3x3Dark = Frame3x3;
+    Frame3x3Dark[5] = 96;
   }
 
   TSurfaceBits Bits() { return {Surface.data(), W, H, Align4(3 * W)}; }
@@ -91,23 +102,6 @@ void Finish(benchmark::State& S, const TFixture& F) {
   S.SetBytesProcessed(S.iterations() * static_cast<int64_t>(F.Surface.size()));
 }
 
-// Registration order, which the closing table keeps whatever order the runs came in.
-std::vector<std::string>& Registered() {
-  static std::vector<std::string> Names;
-  return Names;
-}
-
-void Register(const std::string& Name, std::function<void(benchmark::State&)> Fn) {
-  Registered().push_back(Name);
-  benchmark::RegisterBenchmark(Name.c_str(), [Fn](benchmark::State& S) { Fn(S); })
-      ->Unit(benchmark::kMicrosecond)
-      ->ComputeStatistics(
-          "min", [](const std::vector<double>& V) { return *std::min_element(V.begin(), V.end()); })
-      ->ComputeStatistics("max", [](const std::vector<double>& V) {
-        return *std::max_element(V.begin(), V.end());
-      });
-}
-
 // Runs Body with the path forced, so each path is measured on its own.
 template <class TBody> auto OnPath(TBlendPath Path, TBody Body) {
   return [Path, Body](benchmark::State& S) {
@@ -116,12 +110,42 @@ template <class TBody> auto OnPath(TBlendPath Path, TBody Body) {
   };
 }
 
+// Reads and writes every byte once, in place, with the widest loads there are: what no
+// blend can beat.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void InPlaceAvx2(uint8_t* P, size_t N) {
+  const __m256i Flip = _mm256_set1_epi8(0x5A);
+  size_t i = 0;
+  for (; i + 128 <= N; i += 128)
+    for (int k = 0; k < 4; ++k) {
+      auto* Q = reinterpret_cast<__m256i*>(P + i + 32 * k);
+      _mm256_storeu_si256(Q, _mm256_xor_si256(_mm256_loadu_si256(Q), Flip));
+    }
+  for (; i < N; ++i) P[i] ^= 0x5A;
+}
+#endif
+
+void InPlacePass(uint8_t* P, size_t N) {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) return InPlaceAvx2(P, N);
+#endif
+  for (size_t i = 0; i < N; ++i) P[i] ^= 0x5A;
+}
+
 void RegisterSize(int32_t W, int32_t H) {
   const std::string Size = std::to_string(W) + "x" + std::to_string(H);
   Register("memcpy/" + Size, [W, H](benchmark::State& S) {
     TFixture& F = Fixture(W, H);
     for (auto _ : S) {
       std::memcpy(F.Copy.data(), F.Surface.data(), F.Surface.size());
+      benchmark::ClobberMemory();
+    }
+    Finish(S, F);
+  });
+  Register("inplace/" + Size, [W, H](benchmark::State& S) {
+    TFixture& F = Fixture(W, H);
+    for (auto _ : S) {
+      InPlacePass(F.Surface.data(), F.Surface.size());
       benchmark::ClobberMemory();
     }
     Finish(S, F);
@@ -155,41 +179,53 @@ void RegisterSize(int32_t W, int32_t H) {
     }
   }
 
+  auto Pixman = [Size](const std::string& Kind) {
+    return "pixman_over_a8/" + Kind + "/" + Size + "/x8r8g8b8";
+  };
   for (TBlendPath Path : AvailablePaths()) {
     const std::string P = RowsFor(Path)->Name;
     for (TMask M : {TMask::Random, TMask::Realistic}) {
       const std::string Kind = M == TMask::Random ? "random" : "realistic";
       Register("ColorAlphaChannel/" + Kind + "/" + Size + "/" + P,
-               OnPath(Path, [W, H, M](benchmark::State& S) {
-                 TFixture& F = Fixture(W, H);
-                 for (auto _ : S)
-                   ColorAlpha(F.Bits(), Everything, {0, 0}, {30, 60, 250}, F.Levels(M), 255);
-                 Finish(S, F);
-               }));
+               OnPath(Path,
+                      [W, H, M](benchmark::State& S) {
+                        TFixture& F = Fixture(W, H);
+                        for (auto _ : S)
+                          ColorAlpha(F.Bits(), Everything, {0, 0}, {30, 60, 250}, F.Levels(M), 255);
+                        Finish(S, F);
+                      }),
+               {}, Pixman(Kind));
       Register("WhiteAlphaChannel/" + Kind + "/" + Size + "/" + P,
-               OnPath(Path, [W, H, M](benchmark::State& S) {
-                 TFixture& F = Fixture(W, H);
-                 for (auto _ : S) WhiteAlpha(F.Bits(), Everything, {0, 0}, F.Levels(M));
-                 Finish(S, F);
-               }));
+               OnPath(Path,
+                      [W, H, M](benchmark::State& S) {
+                        TFixture& F = Fixture(W, H);
+                        for (auto _ : S) WhiteAlpha(F.Bits(), Everything, {0, 0}, F.Levels(M));
+                        Finish(S, F);
+                      }),
+               {}, Pixman(Kind));
       Register("AlphaColorChannel/" + Kind + "/" + Size + "/" + P,
-               OnPath(Path, [W, H, M](benchmark::State& S) {
-                 TFixture& F = Fixture(W, H);
-                 for (auto _ : S)
-                   AlphaColor(F.Bits(), Everything, {0, 0}, F.IndexBits(), F.Palette.data(),
-                              F.Levels(M), 255);
-                 Finish(S, F);
-               }));
+               OnPath(Path,
+                      [W, H, M](benchmark::State& S) {
+                        TFixture& F = Fixture(W, H);
+                        for (auto _ : S)
+                          AlphaColor(F.Bits(), Everything, {0, 0}, F.IndexBits(), F.Palette.data(),
+                                     F.Levels(M), 255);
+                        Finish(S, F);
+                      }),
+               {}, Pixman(Kind));
     }
-    Register("ColorChannel/random/" + Size + "/" + P, OnPath(Path, [W, H](benchmark::State& S) {
-               TFixture& F = Fixture(W, H);
-               for (auto _ : S)
-                 Color(F.Bits(), Everything, {0, 0}, F.IndexBits(), F.Palette.data(), 200);
-               Finish(S, F);
-             }));
+    Register("ColorChannel/random/" + Size + "/" + P,
+             OnPath(Path,
+                    [W, H](benchmark::State& S) {
+                      TFixture& F = Fixture(W, H);
+                      for (auto _ : S)
+                        Color(F.Bits(), Everything, {0, 0}, F.IndexBits(), F.Palette.data(), 192);
+                      Finish(S, F);
+                    }),
+             {}, Pixman("random"));
     Register("Luminosity/" + Size + "/" + P, OnPath(Path, [W, H](benchmark::State& S) {
                TFixture& F = Fixture(W, H);
-               int8_t Delta = 40;
+               int8_t Delta = 32;
                for (auto _ : S) {
                  ShadeAll(F.Bits(), Delta);
                  Delta = static_cast<int8_t>(-Delta); // keep the surface from saturating
@@ -197,85 +233,25 @@ void RegisterSize(int32_t W, int32_t H) {
                Finish(S, F);
              }));
     Register("AlphaChannelAlign_aFrame3x3/" + Size + "/" + P,
-             OnPath(Path, [W, H](benchmark::State& S) {
-               TFixture& F = Fixture(W, H);
-               const TChannelBits Mask{F.Frame3x3.data(), 3, 3, 4};
-               const Platform::TRect All{0, 0, W, H};
-               for (auto _ : S) AlignBlend(F.Bits(), All, All, std::nullopt, Mask, aFrame);
-               Finish(S, F);
-             }));
+             OnPath(Path,
+                    [W, H](benchmark::State& S) {
+                      TFixture& F = Fixture(W, H);
+                      const TChannelBits Masks[2] = {{F.Frame3x3.data(), 3, 3, 4},
+                                                     {F.Frame3x3Dark.data(), 3, 3, 4}};
+                      const Platform::TRect All{0, 0, W, H};
+                      int Turn = 0;
+                      for (auto _ : S)
+                        AlignBlend(F.Bits(), All, All, std::nullopt, Masks[Turn ^= 1], aFrame);
+                      Finish(S, F);
+                    }),
+             // The centre shades all but the rim: it should cost what shading does.
+             "Luminosity/" + Size + "/" + P);
   }
 }
 
-// Prints the usual report, then a table in registration order: each benchmark's median
-// (or single time), its minimum and maximum over the repetitions, the spread
-// ((max - min) / median), and its multiple of the memcpy of its size, median over median
-// and minimum over minimum. On a shared machine the minimum ratio is the steadier one:
-// it is the best case of both sides.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    for (const Run& R : Runs) {
-      if (R.error_occurred) continue;
-      auto& E = FEntries[R.run_name.str()];
-      const double T = R.GetAdjustedRealTime();
-      if (R.run_type == Run::RT_Iteration) {
-        E.Single = T;
-      } else if (R.aggregate_name == "median") {
-        E.Median = T;
-      } else if (R.aggregate_name == "min") {
-        E.Min = T;
-      } else if (R.aggregate_name == "max") {
-        E.Max = T;
-      }
-    }
-    ConsoleReporter::ReportRuns(Runs);
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-48s %10s %10s %10s %8s %9s %9s\n", "benchmark", "median us", "min us",
-                "max us", "spread%", "x memcpy", "(min)");
-    for (const std::string& Name : Registered()) {
-      auto It = FEntries.find(Name);
-      if (It == FEntries.end()) continue;
-      const TEntry& E = It->second;
-      const TEntry* Base = MemcpyOf(Name);
-      const double T = E.Time(), Spread = T > 0 && E.Max > 0 ? (E.Max - E.Min) / T * 100 : 0;
-      const double Ratio = Base && Base->Time() > 0 ? T / Base->Time() : 0;
-      const double MinRatio = Base && Base->Min > 0 ? E.Min / Base->Min : 0;
-      std::printf("%-48s %10.1f %10.1f %10.1f %8.1f %9.2f %9.2f\n", Name.c_str(), T, E.Min, E.Max,
-                  Spread, Ratio, MinRatio);
-    }
-  }
-
-private:
-  struct TEntry {
-    double Single = 0, Median = 0, Min = 0, Max = 0;
-    [[nodiscard]] double Time() const { return Median > 0 ? Median : Single; }
-  };
-
-  const TEntry* MemcpyOf(const std::string& Name) const {
-    for (const char* Size : {"1920x1080", "256x256"})
-      if (Name.find(Size) != std::string::npos) {
-        auto It = FEntries.find(std::string("memcpy/") + Size);
-        return It == FEntries.end() ? nullptr : &It->second;
-      }
-    return nullptr;
-  }
-
-  std::map<std::string, TEntry> FEntries;
-};
-
 } // namespace
 
-int main(int argc, char** argv) {
+void QuorelBench::RegisterBlends() {
   RegisterSize(1920, 1080);
   RegisterSize(256, 256);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-  return 0;
 }

@@ -11,71 +11,21 @@
 // The time is per repaint, with all messages handled (the headless backend also presents
 // what was painted).
 
-#include "platform/backends/headless/Headless.h"
-#include "platform/controls/Forms.h"
-#include "quorel/Layer.h"
+#include "bench/LayerScene.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <vector>
-
 using namespace Platform;
 using namespace Quorel;
+using QuorelBench::FormH;
+using QuorelBench::FormW;
+using QuorelBench::LayerH;
+using QuorelBench::LayerW;
 
 namespace {
 
-constexpr int32_t FormW = 1280, FormH = 800, LayerW = 640, LayerH = 400;
-
-// Soft discs on a grid: mostly darkening or lightening, a band of neutral between.
-std::unique_ptr<Channels::TChannel> Mask() {
-  auto c = std::make_unique<Channels::TChannel>(Channels::cmAlphaChannel);
-  c->SetSize({LayerW, LayerH});
-  c->SetActive(true);
-  for (int y = 0; y < LayerH; ++y)
-    for (int x = 0; x < LayerW; ++x) {
-      const double dx = (x % 80) - 40, dy = (y % 80) - 40;
-      const double r = std::sqrt(dx * dx + dy * dy);
-      *c->Seek(x, y + 1) = static_cast<uint8_t>(std::clamp(255.0 - r * 6, 40.0, 255.0));
-    }
-  return c;
-}
-
-// The controls' places: spread over the form so that each overlaps the ones below.
-TRect Place(int I, int N) {
-  if (N == 1) return Bounds(320, 200, LayerW, LayerH);
-  const int32_t dx = (FormW - LayerW) * I / (N - 1), dy = (FormH - LayerH) * I / (N - 1);
-  return Bounds(dx, dy, LayerW, LayerH);
-}
-
-struct TScene {
-  Headless::THeadlessBackend* Backend;
-  std::unique_ptr<TForm> Form;
-  std::vector<TLayer*> Layers;
-
-  explicit TScene(int N) : Backend(&Headless::Install()), Form(std::make_unique<TForm>(nullptr)) {
-    Form->SetBounds(0, 0, FormW, FormH);
-    Form->SetColor(clGray);
-    auto mask = Mask();
-    for (int i = 0; i < N; ++i) {
-      auto* l = new TLayer(Form.get());
-      l->SetBoundsRect(Place(i, N));
-      l->SetColor(clNone);
-      l->SetMaskAlign(aCenter);
-      l->SetMask(mask.get());
-      l->SetParent(Form.get());
-      Layers.push_back(l);
-    }
-    Form->Show();
-    Backend->ProcessMessages();
-  }
-  ~TScene() {
-    Form.reset();
-    for (HWND h : GetTopLevelWindows()) DestroyWindow(h);
-  }
-};
+using TScene = QuorelBench::TLayerScene;
+const auto Place = QuorelBench::LayerPlace;
 
 void BottomChanged(benchmark::State& State) {
   TScene scene(static_cast<int>(State.range(0)));

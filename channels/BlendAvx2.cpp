@@ -152,41 +152,53 @@ QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i W, bool Fro
 // still being written, which a lookup block by block did.
 constexpr size_t ChunkPixels = 256;
 
-// Shade at one level for a whole run: the level's split into a flip of P and a factor is
-// made once.
+// Shade at one level K (the level without its top bit) for a whole run; Light for levels
+// above 128, which shade 255 - P and add, where the dark side keeps the products alone.
+// The factors are made once a run.
 struct TUniformShade {
-  __m256i Flip, KEven, KOdd;
+  __m256i KEven, KOdd;
 };
 
-QUOREL_AVX2 inline __m256i ShadeUniform(__m256i X, const TUniformShade& S) {
-  const __m256i Mul = _mm256_xor_si256(X, S.Flip);
+QUOREL_AVX2 inline TUniformShade UniformShade(uint8_t Level) {
+  const uint8_t K = Level & 0x7F;
+  return {_mm256_set1_epi16(K), _mm256_set1_epi16(static_cast<short>(K << 8))};
+}
+
+template <bool Light> QUOREL_AVX2 inline __m256i ShadeAt(__m256i X, const TUniformShade& S) {
+  const __m256i Mul = Light ? _mm256_xor_si256(X, _mm256_set1_epi8(-1)) : X;
   const __m256i Even = _mm256_maddubs_epi16(Mul, S.KEven);
   const __m256i Odd = _mm256_maddubs_epi16(Mul, S.KOdd);
   const __m256i Delta = _mm256_or_si256(
       _mm256_srli_epi16(Even, 7),
       _mm256_and_si256(_mm256_slli_epi16(Odd, 1), _mm256_set1_epi16(static_cast<short>(0xFF00))));
-  return _mm256_add_epi8(_mm256_and_si256(X, S.Flip), Delta);
+  return Light ? _mm256_add_epi8(X, Delta) : Delta;
 }
 
-QUOREL_AVX2 inline TUniformShade UniformShade(uint8_t Level) {
-  const uint8_t K = Level & 0x7F;
-  return {_mm256_set1_epi8(Level >= 128 ? -1 : 0), _mm256_set1_epi16(K),
-          _mm256_set1_epi16(static_cast<short>(K << 8))};
+template <bool Light> QUOREL_AVX2 void ShadeRun(uint8_t* P, size_t N, uint8_t Level) {
+  if (N < 32) return Scalar::ShadeBytes(P, N, Level);
+  const TUniformShade S = UniformShade(Level);
+  // The last 32 bytes are shaded from their first values before the run changes any of
+  // them and stored last, so a run needs no scalar tail: the bytes they share with the
+  // run come out the same either way.
+  const __m256i Last = ShadeAt<Light>(Load(P + N - 32), S);
+  size_t i = 0;
+  for (; i + 128 <= N; i += 128) {
+    const __m256i A = Load(P + i), B = Load(P + i + 32), C = Load(P + i + 64), D = Load(P + i + 96);
+    Store(P + i, ShadeAt<Light>(A, S));
+    Store(P + i + 32, ShadeAt<Light>(B, S));
+    Store(P + i + 64, ShadeAt<Light>(C, S));
+    Store(P + i + 96, ShadeAt<Light>(D, S));
+  }
+  for (; i + 32 <= N; i += 32) Store(P + i, ShadeAt<Light>(Load(P + i), S));
+  Store(P + N - 32, Last);
 }
 
 QUOREL_AVX2 void ShadeBytesAvx2(uint8_t* P, size_t N, uint8_t Level) {
   if (Level == 128) return; // neutral
-  const TUniformShade S = UniformShade(Level);
-  size_t i = 0;
-  for (; i + 128 <= N; i += 128) {
-    const __m256i A = Load(P + i), B = Load(P + i + 32), C = Load(P + i + 64), D = Load(P + i + 96);
-    Store(P + i, ShadeUniform(A, S));
-    Store(P + i + 32, ShadeUniform(B, S));
-    Store(P + i + 64, ShadeUniform(C, S));
-    Store(P + i + 96, ShadeUniform(D, S));
-  }
-  for (; i + 32 <= N; i += 32) Store(P + i, ShadeUniform(Load(P + i), S));
-  Scalar::ShadeBytes(P + i, N - i, Level);
+  if (Level > 128)
+    ShadeRun<true>(P, N, Level);
+  else
+    ShadeRun<false>(P, N, Level);
 }
 
 QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
@@ -207,7 +219,7 @@ QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
     if (Black == ~0u || Bright == ~0u) {
       for (int k = 0; k < 3; ++k)
         Store(D + 32 * k,
-              Black == ~0u ? _mm256_setzero_si256() : ShadeUniform(Load(D + 32 * k), Lightest));
+              Black == ~0u ? _mm256_setzero_si256() : ShadeAt<true>(Load(D + 32 * k), Lightest));
       continue;
     }
     const TSpread S = Spread(L);
@@ -218,7 +230,7 @@ QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
       if ((Black & T) == T)
         Store(D + 32 * k, _mm256_setzero_si256());
       else if ((Bright & T) == T)
-        Store(D + 32 * k, ShadeUniform(Load(D + 32 * k), Lightest));
+        Store(D + 32 * k, ShadeAt<true>(Load(D + 32 * k), Lightest));
       else
         Store(D + 32 * k, ShadeLevels(Load(D + 32 * k), E[k]));
     }

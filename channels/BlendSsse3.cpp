@@ -41,40 +41,50 @@ QUOREL_SSSE3 inline __m128i ShadeLevels(__m128i P, __m128i V) {
   return _mm_add_epi8(_mm_and_si128(P, Upper), Delta);
 }
 
-// Shade at one level: its split into a flip of P and a factor is made once a run.
+// Shade at one level K (the level without its top bit) for a whole run; Light for levels
+// above 128, as in BlendAvx2.cpp.
 struct TUniformShade {
-  __m128i Flip, KEven, KOdd;
+  __m128i KEven, KOdd;
 };
 
 QUOREL_SSSE3 inline TUniformShade UniformShade(uint8_t Level) {
   const uint8_t K = Level & 0x7F;
-  return {_mm_set1_epi8(Level >= 128 ? -1 : 0), _mm_set1_epi16(K),
-          _mm_set1_epi16(static_cast<short>(K << 8))};
+  return {_mm_set1_epi16(K), _mm_set1_epi16(static_cast<short>(K << 8))};
 }
 
-QUOREL_SSSE3 inline __m128i ShadeUniform(__m128i X, const TUniformShade& S) {
-  const __m128i Mul = _mm_xor_si128(X, S.Flip);
+template <bool Light> QUOREL_SSSE3 inline __m128i ShadeAt(__m128i X, const TUniformShade& S) {
+  const __m128i Mul = Light ? _mm_xor_si128(X, _mm_set1_epi8(-1)) : X;
   const __m128i Even = _mm_maddubs_epi16(Mul, S.KEven);
   const __m128i Odd = _mm_maddubs_epi16(Mul, S.KOdd);
   const __m128i Delta = _mm_or_si128(
       _mm_srli_epi16(Even, 7),
       _mm_and_si128(_mm_slli_epi16(Odd, 1), _mm_set1_epi16(static_cast<short>(0xFF00))));
-  return _mm_add_epi8(_mm_and_si128(X, S.Flip), Delta);
+  return Light ? _mm_add_epi8(X, Delta) : Delta;
+}
+
+template <bool Light> QUOREL_SSSE3 void ShadeRun(uint8_t* P, size_t N, uint8_t Level) {
+  if (N < 16) return Scalar::ShadeBytes(P, N, Level);
+  const TUniformShade S = UniformShade(Level);
+  // The last 16 bytes, shaded from their first values and stored last: no scalar tail.
+  const __m128i Last = ShadeAt<Light>(Load(P + N - 16), S);
+  size_t i = 0;
+  for (; i + 64 <= N; i += 64) {
+    const __m128i A = Load(P + i), B = Load(P + i + 16), C = Load(P + i + 32), D = Load(P + i + 48);
+    Store(P + i, ShadeAt<Light>(A, S));
+    Store(P + i + 16, ShadeAt<Light>(B, S));
+    Store(P + i + 32, ShadeAt<Light>(C, S));
+    Store(P + i + 48, ShadeAt<Light>(D, S));
+  }
+  for (; i + 16 <= N; i += 16) Store(P + i, ShadeAt<Light>(Load(P + i), S));
+  Store(P + N - 16, Last);
 }
 
 QUOREL_SSSE3 void ShadeBytesSsse3(uint8_t* P, size_t N, uint8_t Level) {
   if (Level == 128) return; // neutral
-  const TUniformShade S = UniformShade(Level);
-  size_t i = 0;
-  for (; i + 64 <= N; i += 64) {
-    const __m128i A = Load(P + i), B = Load(P + i + 16), C = Load(P + i + 32), D = Load(P + i + 48);
-    Store(P + i, ShadeUniform(A, S));
-    Store(P + i + 16, ShadeUniform(B, S));
-    Store(P + i + 32, ShadeUniform(C, S));
-    Store(P + i + 48, ShadeUniform(D, S));
-  }
-  for (; i + 16 <= N; i += 16) Store(P + i, ShadeUniform(Load(P + i), S));
-  Scalar::ShadeBytes(P + i, N - i, Level);
+  if (Level > 128)
+    ShadeRun<true>(P, N, Level);
+  else
+    ShadeRun<false>(P, N, Level);
 }
 
 // The pixels whose components lie in each 16-byte third of a 48-byte block.
