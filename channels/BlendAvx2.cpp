@@ -36,16 +36,14 @@ QUOREL_AVX2 inline void Store(uint8_t* P, __m256i V) {
 // Shade of every byte of P at its own level in V.
 QUOREL_AVX2 inline __m256i ShadeLevels(__m256i P, __m256i V) {
   const __m256i Upper = _mm256_cmpgt_epi8(_mm256_setzero_si256(), V); // V >= 128
-  const __m256i K = _mm256_and_si256(V, _mm256_set1_epi8(0x7F));
   const __m256i Mul = _mm256_xor_si256(P, Upper);
-  const __m256i Base = _mm256_and_si256(P, Upper);
-  const __m256i Even = _mm256_maddubs_epi16(Mul, _mm256_and_si256(K, _mm256_set1_epi16(0x00FF)));
-  const __m256i Odd =
-      _mm256_maddubs_epi16(Mul, _mm256_and_si256(K, _mm256_set1_epi16(static_cast<short>(0xFF00))));
-  const __m256i Delta = _mm256_or_si256(
-      _mm256_srli_epi16(Even, 7),
-      _mm256_and_si256(_mm256_slli_epi16(Odd, 1), _mm256_set1_epi16(static_cast<short>(0xFF00))));
-  return _mm256_add_epi8(Base, Delta);
+  const __m256i Even = _mm256_maddubs_epi16(Mul, _mm256_and_si256(V, _mm256_set1_epi16(0x007F)));
+  const __m256i Odd = _mm256_maddubs_epi16(Mul, _mm256_and_si256(V, _mm256_set1_epi16(0x7F00)));
+  // The even bytes' shifted products in the low byte of each word, the odd ones' in the
+  // high byte: a byte select, on the multiplier ports, rather than a mask and an or.
+  const __m256i Delta = _mm256_blendv_epi8(_mm256_srli_epi16(Even, 7), _mm256_slli_epi16(Odd, 1),
+                                           _mm256_set1_epi16(static_cast<short>(0xFF00)));
+  return _mm256_add_epi8(_mm256_and_si256(P, Upper), Delta);
 }
 
 // The 32 levels at V spread over the 96 component bytes of 32 pixels.
@@ -69,10 +67,19 @@ QUOREL_AVX2 inline TSpread Spread(__m256i L) {
   return {_mm256_shuffle_epi8(Low, P0), _mm256_shuffle_epi8(L, P1), _mm256_shuffle_epi8(High, P2)};
 }
 
+// Power as words. The multiplies by it stay multiplies: for Power 255 the compiler would
+// make each a shift and a subtraction, on the two ports that the shuffles and shifts keep
+// busy already, while the multiplier ports have room.
+QUOREL_AVX2 inline __m256i PowerWords(uint8_t Power) {
+  __m256i Q = _mm256_set1_epi16(Power);
+  __asm__("" : "+x"(Q));
+  return Q;
+}
+
 // One half (16 components as words) of the Mix65536 step. Full: Power is 255.
 QUOREL_AVX2 inline __m256i MixWords65536(__m256i D, __m256i C, __m256i A, __m256i Q) {
   const __m256i W = _mm256_mullo_epi16(A, Q);
-  const __m256i FromC = _mm256_srai_epi16(W, 15);
+  const __m256i FromC = _mm256_cmpgt_epi16(_mm256_setzero_si256(), W);
   const __m256i Hi = _mm256_mulhi_epi16(_mm256_sub_epi16(C, D), W);
   return _mm256_add_epi16(_mm256_blendv_epi8(D, C, FromC), Hi);
 }
@@ -126,6 +133,14 @@ QUOREL_AVX2 inline void MixBlock(uint8_t* D, __m256i L, uint32_t Clear, const TC
   }
   const TSpread S = Spread(L);
   const __m256i E[3] = {S.E0, S.E1, S.E2};
+  // Mostly no third is all clear or all solid, which one test of both together says.
+  const uint32_t Flat = Clear | Solid;
+  if ((Flat & Thirds[0]) != Thirds[0] && (Flat & Thirds[1]) != Thirds[1] &&
+      (Flat & Thirds[2]) != Thirds[2]) {
+    for (int k = 0; k < 3; ++k)
+      Store(D + 32 * k, Mix65536Bytes<Full>(Load(D + 32 * k), C[k], E[k], Q));
+    return;
+  }
   for (int k = 0; k < 3; ++k) {
     if ((Clear & Thirds[k]) == Thirds[k]) continue;
     if (Full && (Solid & Thirds[k]) == Thirds[k])
@@ -147,7 +162,7 @@ QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i W, bool Fro
                              _mm256_add_epi16(FromC ? CH : DH, HH));
 }
 
-// Palette colours are looked up a chunk of blocks ahead of the arithmetic (PaletteColors):
+// Palette colours are looked up a chunk of blocks ahead of the arithmetic (TPaletteLookup):
 // the vector loads then find them in the cache rather than waiting on the stores that are
 // still being written, which a lookup block by block did.
 constexpr size_t ChunkPixels = 256;
@@ -168,9 +183,8 @@ template <bool Light> QUOREL_AVX2 inline __m256i ShadeAt(__m256i X, const TUnifo
   const __m256i Mul = Light ? _mm256_xor_si256(X, _mm256_set1_epi8(-1)) : X;
   const __m256i Even = _mm256_maddubs_epi16(Mul, S.KEven);
   const __m256i Odd = _mm256_maddubs_epi16(Mul, S.KOdd);
-  const __m256i Delta = _mm256_or_si256(
-      _mm256_srli_epi16(Even, 7),
-      _mm256_and_si256(_mm256_slli_epi16(Odd, 1), _mm256_set1_epi16(static_cast<short>(0xFF00))));
+  const __m256i Delta = _mm256_blendv_epi8(_mm256_srli_epi16(Even, 7), _mm256_slli_epi16(Odd, 1),
+                                           _mm256_set1_epi16(static_cast<short>(0xFF00)));
   return Light ? _mm256_add_epi8(X, Delta) : Delta;
 }
 
@@ -224,6 +238,14 @@ QUOREL_AVX2 void WhiteAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N) {
     }
     const TSpread S = Spread(L);
     const __m256i E[3] = {S.E0, S.E1, S.E2};
+    // Mostly no third is all of one kind, and one test of all three kinds together says
+    // so: the thirds are then shaded without a test each.
+    const uint32_t Flat = Neutral | Black | Bright;
+    if ((Flat & Thirds[0]) != Thirds[0] && (Flat & Thirds[1]) != Thirds[1] &&
+        (Flat & Thirds[2]) != Thirds[2]) {
+      for (int k = 0; k < 3; ++k) Store(D + 32 * k, ShadeLevels(Load(D + 32 * k), E[k]));
+      continue;
+    }
     for (int k = 0; k < 3; ++k) {
       const uint32_t T = Thirds[k];
       if ((Neutral & T) == T) continue;
@@ -258,7 +280,7 @@ QUOREL_AVX2 void ColorAlphaLoop(uint8_t* D, const uint8_t* V, size_t N, const ui
                                 uint8_t Power) {
   const TColorBytes C[3] = {Unpacked(Repeated(BGR, 0)), Unpacked(Repeated(BGR, 1)),
                             Unpacked(Repeated(BGR, 2))};
-  const __m256i Q = _mm256_set1_epi16(Power);
+  const __m256i Q = PowerWords(Power);
   size_t i = 0;
   for (; i + 32 <= N; i += 32, D += 96) {
     const __m256i L = Load(V + i);
@@ -282,11 +304,12 @@ QUOREL_AVX2 void ColorAvx2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t
   if (Power == 0) return;
   const __m256i W = _mm256_set1_epi16(static_cast<short>(Power << 8));
   const bool FromC = Power >= 128;
-  alignas(32) uint8_t Colors[3 * ChunkPixels + 1];
+  alignas(32) uint8_t Colors[3 * ChunkPixels + 8];
+  const TPaletteLookup LookUp(Palette, N);
   size_t i = 0;
   while (N - i >= 32) {
     const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{31});
-    PaletteColors(Colors, I + i, Chunk, Palette);
+    LookUp(Colors, I + i, Chunk);
     for (size_t j = 0; j < Chunk; j += 32, D += 96) {
       const uint8_t* C = Colors + 3 * j;
       Store(D, Mix256Bytes(Load(D), Load(C), W, FromC));
@@ -301,9 +324,10 @@ QUOREL_AVX2 void ColorAvx2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t
 template <bool Full>
 QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
                                 const uint8_t* Palette, uint8_t Power) {
-  const __m256i Q = _mm256_set1_epi16(Power);
+  const __m256i Q = PowerWords(Power);
   const __m256i Zero = _mm256_setzero_si256();
-  alignas(32) uint8_t Colors[3 * ChunkPixels + 1];
+  alignas(32) uint8_t Colors[3 * ChunkPixels + 8];
+  const TPaletteLookup LookUp(Palette, N);
   size_t i = 0;
   while (N - i >= 32) {
     const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{31});
@@ -314,7 +338,7 @@ QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, 
     for (size_t j = 0, b = 0; j <= Chunk; j += 32, ++b) {
       const bool Skip = j == Chunk || (Clear[b] = Where(Load(A + i + j), Zero)) == ~0u;
       if (!Skip) continue;
-      if (j > Run) PaletteColors(Colors + 3 * Run, I + i + Run, j - Run, Palette);
+      if (j > Run) LookUp(Colors + 3 * Run, I + i + Run, j - Run);
       Run = j + 32;
     }
     for (size_t j = 0, b = 0; j < Chunk; j += 32, ++b, D += 96) {

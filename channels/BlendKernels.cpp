@@ -64,15 +64,42 @@ void AlphaColor(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N, const 
 
 } // namespace Scalar
 
-void PaletteColors(uint8_t* Out, const uint8_t* I, size_t N, const uint8_t* Palette) {
-  // Eight at a time, each index loaded on its own: shifting them out of one word made a
-  // chain of dependent shifts and measured slower.
-  size_t i = 0;
-  for (; i + 8 <= N; i += 8) {
-    uint8_t* O = Out + 3 * i;
-    for (int j = 0; j < 8; ++j, O += 3) std::memcpy(O, Palette + 4 * size_t{I[i + j]}, 4);
+TPaletteLookup::TPaletteLookup(const uint8_t* Palette, size_t RowPixels)
+    : FPalette(Palette), FWoven(RowPixels >= 128) {
+  if (!FWoven) return;
+  for (int e = 0; e < 256; ++e) {
+    uint32_t V;
+    std::memcpy(&V, Palette + 4 * e, 4);
+    V &= 0x00FFFFFFu; // little-endian, as every processor these kernels run on
+    std::memcpy(FClean + 4 * e, &V, 4);
   }
-  for (; i < N; ++i) std::memcpy(Out + 3 * i, Palette + 4 * size_t{I[i]}, 4);
+}
+
+void TPaletteLookup::operator()(uint8_t* Out, const uint8_t* I, size_t N) const {
+  size_t i = 0;
+  if (FWoven) {
+    auto E = [&](uint8_t Index) {
+      uint32_t V;
+      std::memcpy(&V, FClean + 4 * size_t{Index}, 4);
+      return uint64_t{V};
+    };
+    for (; i + 8 <= N; i += 8, Out += 24) {
+      const uint64_t a = E(I[i]), b = E(I[i + 1]), c = E(I[i + 2]), d = E(I[i + 3]);
+      const uint64_t e = E(I[i + 4]), f = E(I[i + 5]), g = E(I[i + 6]), h = E(I[i + 7]);
+      const uint64_t W0 = a | b << 24 | c << 48, W1 = c >> 16 | d << 8 | e << 32 | f << 56,
+                     W2 = f >> 8 | g << 16 | h << 40;
+      std::memcpy(Out, &W0, 8);
+      std::memcpy(Out + 8, &W1, 8);
+      std::memcpy(Out + 16, &W2, 8);
+    }
+  } else {
+    // Each entry copied as a whole word, whose last byte the next one overwrites; eight
+    // at a time, each index loaded on its own: shifting them out of one word made a chain
+    // of dependent shifts and measured slower.
+    for (; i + 8 <= N; i += 8, Out += 24)
+      for (int j = 0; j < 8; ++j) std::memcpy(Out + 3 * j, FPalette + 4 * size_t{I[i + j]}, 4);
+  }
+  for (; i < N; ++i, Out += 3) std::memcpy(Out, FPalette + 4 * size_t{I[i]}, 4);
 }
 
 const TBlendRows& ScalarRows() {

@@ -70,12 +70,24 @@ private:
   std::optional<TBlendPath> FPrevious;
 };
 
-// The palette entries of N indexes as 3 N bytes of blue, green, red. Out has room for
-// 3 N + 1 bytes: each entry is copied as a whole word, whose last byte the next one
-// overwrites. Loads and stores of the integer units, which the vector kernels run beside
-// their arithmetic: on x86-64 this beats both the gather instructions and byte-shuffle
+// The palette entries of N indexes as 3 N bytes of blue, green, red, for the vector
+// kernels to blend from. Loads and stores of the integer units, which run beside the
+// kernels' arithmetic: on x86-64 this beats both the gather instructions and byte-shuffle
 // lookups in sixteen 16-entry tables, which are bound by the two shuffle ports.
-void PaletteColors(uint8_t* Out, const uint8_t* I, size_t N, const uint8_t* Palette);
+class TPaletteLookup {
+public:
+  // Rows of RowPixels pixels will be looked up; long ones pay for a copy of the palette
+  // with its unused bytes 0, from which eight entries are woven into three words and
+  // stored as such: a third of the stores of one per entry, which bound that form.
+  TPaletteLookup(const uint8_t* Palette, size_t RowPixels);
+  // Out has room for 3 N + 8 bytes.
+  void operator()(uint8_t* Out, const uint8_t* I, size_t N) const;
+
+private:
+  const uint8_t* FPalette;
+  bool FWoven;
+  alignas(32) uint8_t FClean[1024];
+};
 
 namespace Scalar {
 // The reference kernels, also the tails of the vector ones.

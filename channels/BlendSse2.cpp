@@ -167,11 +167,12 @@ void ColorSse2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette, u
   if (Power == 0) return;
   const __m128i W = _mm_set1_epi16(static_cast<short>(Power << 8));
   const bool FromC = Power >= 128;
-  uint8_t Colors[3 * ChunkPixels + 1];
+  uint8_t Colors[3 * ChunkPixels + 8];
+  const TPaletteLookup LookUp(Palette, N);
   size_t i = 0;
   while (N - i >= 16) {
     const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{15});
-    PaletteColors(Colors, I + i, Chunk, Palette);
+    LookUp(Colors, I + i, Chunk);
     for (size_t j = 0; j < Chunk; j += 16, D += 48) {
       const TBlockWeights C = Words(Colors + 3 * j);
       ForWords(D, [&](__m128i X, int g) {
@@ -188,7 +189,8 @@ void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
                     const uint8_t* Palette, uint8_t Power) {
   const __m128i Q = _mm_set1_epi16(Power);
   const __m128i Zero = _mm_setzero_si128(), Ones = _mm_set1_epi8(-1);
-  uint8_t Colors[3 * ChunkPixels + 1];
+  uint8_t Colors[3 * ChunkPixels + 8];
+  const TPaletteLookup LookUp(Palette, N);
   size_t i = 0;
   while (N - i >= 16) {
     const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{15});
@@ -196,7 +198,7 @@ void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
     size_t Run = 0;
     for (size_t j = 0; j <= Chunk; j += 16) {
       if (j < Chunk && !AllEqual(Load(A + i + j), Zero)) continue;
-      if (j > Run) PaletteColors(Colors + 3 * Run, I + i + Run, j - Run, Palette);
+      if (j > Run) LookUp(Colors + 3 * Run, I + i + Run, j - Run);
       Run = j + 16;
     }
     for (size_t j = 0; j < Chunk; j += 16, D += 48) {

@@ -3,6 +3,7 @@
 #include "channels/BlendKernels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Channels::Blend {
 
@@ -40,6 +41,34 @@ void WalkRows(const TSurfaceBits& S, const TRect& A, TPoint Point, const TChanne
   const uint8_t* C = Channel.At(A.Left - Point.X, A.Bottom - 1 - Point.Y);
   for (int32_t y = A.Bottom - 1; y >= A.Top; --y, D += S.RowBytes, C += Channel.RowBytes)
     Row(D, C, N);
+}
+
+// Rows runs of Bytes bytes, each RowBytes after the one before, through Shade at Level.
+// Runs with little between them are shaded as the one run they span, which is as fast as
+// the whole-surface pass, with the bytes between them (a frame's rims, row padding) kept
+// aside and put back: a row at a time pays a call and a cut block at each end of every
+// row, which made a frame's centre cost a third more than shading the whole surface.
+void ShadeRuns(const TBlendRows& K, uint8_t* First, size_t Bytes, int64_t RowBytes, int64_t Rows,
+               uint8_t Level) {
+  const auto Gap = static_cast<size_t>(RowBytes) - Bytes;
+  constexpr size_t Room = 2048;
+  if (Rows < 2 || Gap > Bytes || Gap > Room / 2) {
+    for (int64_t r = 0; r < Rows; ++r, First += RowBytes) K.ShadeBytes(First, Bytes, Level);
+    return;
+  }
+  if (Gap == 0) return K.ShadeBytes(First, Bytes * static_cast<size_t>(Rows), Level);
+  uint8_t Kept[Room];
+  const auto Gaps = static_cast<int64_t>(Room / Gap); // per span, at least 2
+  for (int64_t r = 0; r < Rows;) {
+    const int64_t Runs = std::min(Gaps + 1, Rows - r);
+    for (int64_t k = 0; k + 1 < Runs; ++k)
+      std::memcpy(Kept + k * Gap, First + k * RowBytes + Bytes, Gap);
+    K.ShadeBytes(First, static_cast<size_t>((Runs - 1) * RowBytes) + Bytes, Level);
+    for (int64_t k = 0; k + 1 < Runs; ++k)
+      std::memcpy(First + k * RowBytes + Bytes, Kept + k * Gap, Gap);
+    r += Runs;
+    First += Runs * RowBytes;
+  }
 }
 
 } // namespace
@@ -109,9 +138,24 @@ void Frame(const TSurfaceBits& S, const TRect& ClipRect, const TRect& FrameRect,
   const int64_t MidBegin = std::max(CentreBegin, C.L), MidEnd = std::min(RightBegin, C.R);
   const int64_t RightFrom = std::max(RightBegin, C.L), RightEnd = C.R;
   const int64_t Shift = AW - CW; // right part: target column u takes channel column u - Shift
+  const auto MidBytes = static_cast<size_t>(std::max<int64_t>(MidEnd - MidBegin, 0) * 3);
 
   const TBlendRows& K = Rows();
-  uint8_t* Row = S.At(static_cast<int32_t>(C.L), static_cast<int32_t>(C.B - 1));
+  auto RowAt = [&](int64_t Y) { return S.At(static_cast<int32_t>(C.L), static_cast<int32_t>(Y)); };
+
+  // The rows that take the centre row of the channel shade their centre stretch at one
+  // level, all of them: one band.
+  const int64_t BandTop = std::max(C.T, F.T + HH), BandBottom = std::min(C.B, F.B - HH);
+  const bool Band = BandBottom > BandTop && MidBytes > 0;
+  if (Band) {
+    const uint8_t V = Channel.At(0, static_cast<int32_t>(HH))[HW];
+    // 127 and 128 leave the stretch as it is.
+    if (V != 127 && V != 128)
+      ShadeRuns(K, RowAt(BandBottom - 1) + (MidBegin - C.L) * 3, MidBytes, S.RowBytes,
+                BandBottom - BandTop, V);
+  }
+
+  uint8_t* Row = RowAt(C.B - 1);
   for (int64_t y = C.B - 1; y >= C.T; --y, Row += S.RowBytes) {
     const int64_t t = y - F.T;
     const int64_t Source = t < HH ? t : (t < AH - HH ? HH : t - (AH - CH));
@@ -120,11 +164,10 @@ void Frame(const TSurfaceBits& S, const TRect& ClipRect, const TRect& FrameRect,
     if (LeftEnd > LeftBegin)
       K.WhiteAlpha(Pixel(LeftBegin), Levels + (LeftBegin - F.L),
                    static_cast<size_t>(LeftEnd - LeftBegin));
-    if (MidEnd > MidBegin) {
+    if (MidBytes > 0 && !(Band && y >= BandTop && y < BandBottom)) {
       // One level for the whole run; 127 and 128 leave it as it is.
       const uint8_t V = Levels[HW];
-      if (V != 127 && V != 128)
-        K.ShadeBytes(Pixel(MidBegin), static_cast<size_t>(MidEnd - MidBegin) * 3, V);
+      if (V != 127 && V != 128) K.ShadeBytes(Pixel(MidBegin), MidBytes, V);
     }
     if (RightEnd > RightFrom)
       K.WhiteAlpha(Pixel(RightFrom), Levels + (RightFrom - F.L - Shift),
@@ -175,11 +218,9 @@ void ShadeAll(const TSurfaceBits& S, int8_t Delta) {
 void ShadeRect(const TSurfaceBits& S, const TRect& Rect, int8_t Delta) {
   const TBox R = Box(S.Extents()).Cut(Box(Rect));
   if (R.Empty() || Delta == 0) return;
-  const auto Level = static_cast<uint8_t>(Delta + 128);
-  const auto N = static_cast<size_t>(R.R - R.L) * 3;
-  const TBlendRows& K = Rows();
-  uint8_t* Row = S.At(static_cast<int32_t>(R.L), static_cast<int32_t>(R.B - 1));
-  for (int64_t y = R.B - 1; y >= R.T; --y, Row += S.RowBytes) K.ShadeBytes(Row, N, Level);
+  ShadeRuns(Rows(), S.At(static_cast<int32_t>(R.L), static_cast<int32_t>(R.B - 1)),
+            static_cast<size_t>(R.R - R.L) * 3, S.RowBytes, R.B - R.T,
+            static_cast<uint8_t>(Delta + 128));
 }
 
 } // namespace Channels::Blend

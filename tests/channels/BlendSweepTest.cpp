@@ -344,6 +344,43 @@ TEST_F(BlendSweep, LuminosityWholeAndRect) {
   }
 }
 
+TEST_F(BlendSweep, WideSurfacesShadedAsOneSpan) {
+  // Rows of hundreds of pixels, so that the runs a frame's centre or a rectangle shades
+  // lie far enough apart for what lies between them to be kept aside in several groups
+  // of rows, and near enough to be shaded as one span; the reference checks each pixel.
+  for (int n = 0; n < 40 && !HasFailure(); ++n) {
+    const TBlock S(R, R.In(300, 700), R.In(2, 14), 3);
+    const auto Delta = static_cast<int8_t>(R.In(-128, 127) | 1);
+    const int32_t L = R.In(-4, S.W / 2), T = R.In(-2, 2);
+    const TRect Rect{L, T, L + R.In(S.W / 3, S.W + 4), T + R.In(1, S.H + 4)};
+    const TBlock Got = Compare(S, [&](TBlock& B) { ShadeRect(B.Surface(), Rect, Delta); });
+    ExpectReference(
+        S, Got, [&](int32_t x, int32_t y) { return Inside(Rect, x, y); },
+        [&](uint8_t* D, int32_t, int32_t) {
+          for (int c = 0; c < 3; ++c) D[c] = Shade(D[c], static_cast<uint8_t>(Delta + 128));
+        });
+
+    const TBlock C = Channel(2 * R.In(0, 4) + 1, 2 * R.In(0, 2) + 1);
+    const TBlock Framed =
+        Compare(S, [&](TBlock& B) { Frame(B.Surface(), Rect, Rect, C.Channel()); });
+    const int32_t AW = Rect.Width(), AH = Rect.Height(), HW = C.W / 2, HH = C.H / 2;
+    ExpectReference(
+        S, Framed,
+        [&](int32_t x, int32_t y) { return AW >= C.W && AH >= C.H && Inside(Rect, x, y); },
+        [&](uint8_t* D, int32_t x, int32_t y) {
+          const int32_t u = x - Rect.Left, t = y - Rect.Top;
+          const uint8_t v = C.Level(u < HW        ? u
+                                    : u < AW - HW ? HW
+                                                  : u - (AW - C.W),
+                                    t < HH        ? t
+                                    : t < AH - HH ? HH
+                                                  : t - (AH - C.H));
+          if (v != 127)
+            for (int c = 0; c < 3; ++c) D[c] = Shade(D[c], v);
+        });
+  }
+}
+
 TEST_F(BlendSweep, LongRowsOfFlatRuns) {
   // Rows long enough for the widest blocks, made of runs of 0, 255, 127 and 128 long
   // enough to cover whole blocks and their thirds, so every shortcut of every form runs
