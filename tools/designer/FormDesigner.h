@@ -20,9 +20,12 @@
 //                                 | (a click selects the form)      | form
 //   a grab handle of a selected   | resize that control from that edge or corner
 //   control                       |
+//   the icon box of a component   | as on a control (select, drag); | as on a control
+//   that is no control            | it is never resized             |
 //
 // Moves and resizes snap to the grid (GridSize pixels, when SnapToGrid): a moved control's
-// top-left corner, a resized control's dragged edges, a new control's corners.
+// top-left corner, a resized control's dragged edges, a new control's corners. The
+// designed form shows the grid's dots, and controls whose Visible is False.
 //
 // The keys, wherever the focus is on the designed form:
 //
