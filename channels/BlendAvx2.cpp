@@ -18,6 +18,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <algorithm>
+#include <cstdint>
 #include <immintrin.h>
 
 #define QUOREL_AVX2 __attribute__((target("avx2")))
@@ -191,20 +192,25 @@ template <bool Light> QUOREL_AVX2 inline __m256i ShadeAt(__m256i X, const TUnifo
 template <bool Light> QUOREL_AVX2 void ShadeRun(uint8_t* P, size_t N, uint8_t Level) {
   if (N < 32) return Scalar::ShadeBytes(P, N, Level);
   const TUniformShade S = UniformShade(Level);
-  // The last 32 bytes are shaded from their first values before the run changes any of
-  // them and stored last, so a run needs no scalar tail: the bytes they share with the
-  // run come out the same either way.
+  // The first and last 32 bytes are shaded from their first values before the run changes
+  // any of them and stored last, so the run needs no scalar head or tail, and the blocks
+  // between start on a 32-byte boundary: loads and stores across one measured a quarter
+  // slower, and a frame's centre rows start three bytes into a row. The bytes they share
+  // with the blocks come out the same either way.
+  const __m256i First = ShadeAt<Light>(Load(P), S);
   const __m256i Last = ShadeAt<Light>(Load(P + N - 32), S);
-  size_t i = 0;
-  for (; i + 128 <= N; i += 128) {
-    const __m256i A = Load(P + i), B = Load(P + i + 32), C = Load(P + i + 64), D = Load(P + i + 96);
-    Store(P + i, ShadeAt<Light>(A, S));
-    Store(P + i + 32, ShadeAt<Light>(B, S));
-    Store(P + i + 64, ShadeAt<Light>(C, S));
-    Store(P + i + 96, ShadeAt<Light>(D, S));
+  uint8_t* const End = P + N;
+  uint8_t* Q = P + 32 - (reinterpret_cast<uintptr_t>(P) & 31);
+  for (; End - Q >= 128; Q += 128) {
+    const __m256i A = Load(Q), B = Load(Q + 32), C = Load(Q + 64), D = Load(Q + 96);
+    Store(Q, ShadeAt<Light>(A, S));
+    Store(Q + 32, ShadeAt<Light>(B, S));
+    Store(Q + 64, ShadeAt<Light>(C, S));
+    Store(Q + 96, ShadeAt<Light>(D, S));
   }
-  for (; i + 32 <= N; i += 32) Store(P + i, ShadeAt<Light>(Load(P + i), S));
-  Store(P + N - 32, Last);
+  for (; End - Q >= 32; Q += 32) Store(Q, ShadeAt<Light>(Load(Q), S));
+  Store(P, First);
+  Store(End - 32, Last);
 }
 
 QUOREL_AVX2 void ShadeBytesAvx2(uint8_t* P, size_t N, uint8_t Level) {

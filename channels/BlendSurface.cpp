@@ -155,6 +155,11 @@ void Frame(const TSurfaceBits& S, const TRect& ClipRect, const TRect& FrameRect,
                 BandBottom - BandTop, V);
   }
 
+  // A frame's rims are mostly a few pixels wide, shorter than any vector form's block,
+  // which would only pass them on to the scalar form.
+  auto Rim = [&](uint8_t* D, const uint8_t* V, size_t N) {
+    (N < 16 ? Scalar::WhiteAlpha : K.WhiteAlpha)(D, V, N);
+  };
   uint8_t* Row = RowAt(C.B - 1);
   for (int64_t y = C.B - 1; y >= C.T; --y, Row += S.RowBytes) {
     const int64_t t = y - F.T;
@@ -162,16 +167,15 @@ void Frame(const TSurfaceBits& S, const TRect& ClipRect, const TRect& FrameRect,
     const uint8_t* Levels = Channel.At(0, static_cast<int32_t>(Source));
     auto Pixel = [&](int64_t X) { return Row + (X - C.L) * 3; };
     if (LeftEnd > LeftBegin)
-      K.WhiteAlpha(Pixel(LeftBegin), Levels + (LeftBegin - F.L),
-                   static_cast<size_t>(LeftEnd - LeftBegin));
+      Rim(Pixel(LeftBegin), Levels + (LeftBegin - F.L), static_cast<size_t>(LeftEnd - LeftBegin));
     if (MidBytes > 0 && !(Band && y >= BandTop && y < BandBottom)) {
       // One level for the whole run; 127 and 128 leave it as it is.
       const uint8_t V = Levels[HW];
       if (V != 127 && V != 128) K.ShadeBytes(Pixel(MidBegin), MidBytes, V);
     }
     if (RightEnd > RightFrom)
-      K.WhiteAlpha(Pixel(RightFrom), Levels + (RightFrom - F.L - Shift),
-                   static_cast<size_t>(RightEnd - RightFrom));
+      Rim(Pixel(RightFrom), Levels + (RightFrom - F.L - Shift),
+          static_cast<size_t>(RightEnd - RightFrom));
   }
 }
 
