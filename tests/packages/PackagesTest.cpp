@@ -164,15 +164,23 @@ TEST_F(Packages, LoadingIntoADesignerPutsTheQuorelPageUpAndUnloadingTakesItAway)
     EXPECT_TRUE(FindResource(HInstance, TResourceKey::FromName(n), RT_BITMAP)) << n;
   EXPECT_TRUE(GetClass("TLayer"));
 
-  // The hover timer exists while the unit runs; the package's own variable says so.
+  // The hover timer exists while the unit runs.
+  int timers = 0;
+  EnumLiveComponents([&](TComponent* C) { timers += C->ClassName() == "THitTimer"; });
+  EXPECT_EQ(timers, 1);
+  // A package offers its declaration alone: a library opened with it binds nothing to it.
   void* handle = dlopen(GetPackageInfo(p).FileName.c_str(), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_TRUE(handle);
-  auto* hitTimer = static_cast<void**>(dlsym(handle, "_ZN6Quorel8HitTimerE"));
-  ASSERT_TRUE(hitTimer);
-  EXPECT_TRUE(*hitTimer);
+  EXPECT_FALSE(dlsym(handle, "_ZN6Quorel8HitTimerE"));
+  EXPECT_TRUE(dlsym(handle, "QuorelPackageDeclaration"));
   dlclose(handle);
 
   UnloadPackage(p);
+  // Nothing registered points into a library that went.
+  for (TClass c : RegisteredClasses()) {
+    Dl_info info;
+    EXPECT_TRUE(dladdr(c, &info)) << "a class registered from an unloaded library";
+  }
   EXPECT_FALSE(FindPalettePage("Quorel"));
   EXPECT_FALSE(GetClass("TLayer"));
   EXPECT_FALSE(UnitInitialized("Quorel"));
