@@ -130,9 +130,12 @@ void TToolButton::Paint() {
     ThemeFillRounded(c, r, m.Radius, ThemeFaceColor(s), ThemeBorderColor(s), m.BorderWidth, back);
   TImageList* images = bar ? bar->Images() : nullptr;
   if (!images || FImageIndex < 0 || FImageIndex >= images->Count()) return;
-  int32_t x = (r.Width() - images->Width()) / 2, y = (r.Height() - images->Height()) / 2;
+  // Icons grow by whole factors only: repeated pixels keep them sharp, and a picture drawn
+  // for 16 pixels has no good shape at 24.
+  const int32_t k = std::max(1, m.PixelsPerInch / 96);
+  int32_t x = (r.Width() - images->Width() * k) / 2, y = (r.Height() - images->Height() * k) / 2;
   if (s.Contains(tsPressed)) x += m.PressOffset, y += m.PressOffset;
-  images->Draw(c, x, y, FImageIndex, Enabled());
+  images->DrawScaled(c, x, y, FImageIndex, Enabled(), k);
 }
 
 // Tool bars -----------------------------------------------------------------------------

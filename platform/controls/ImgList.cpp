@@ -6,6 +6,7 @@
 #include "platform/graphics/PngImage.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Platform {
 
@@ -185,6 +186,33 @@ void TImageList::Draw(HDC DC, int32_t X, int32_t Y, int Index, bool Enabled) con
 
 void TImageList::Draw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, bool Enabled) const {
   if (Canvas) Draw(Canvas->Handle(), X, Y, Index, Enabled);
+}
+
+void TImageList::DrawScaled(TCanvas* Canvas, int32_t X, int32_t Y, int Index, bool Enabled,
+                            int32_t Factor) const {
+  if (Factor < 2) {
+    Draw(Canvas, X, Y, Index, Enabled);
+    return;
+  }
+  if (!Canvas || Index < 0 || Index >= Count()) return;
+  const Codecs::TImage& source = FImages[static_cast<size_t>(Index)];
+  const Codecs::TImage img = Enabled ? source : GreyedImage(source);
+  Codecs::TImage big;
+  big.Width = img.Width * Factor;
+  big.Height = img.Height * Factor;
+  big.HasAlpha = img.HasAlpha;
+  big.Pixels.resize(static_cast<size_t>(big.Width) * static_cast<size_t>(big.Height) * 4);
+  for (int32_t y = 0; y < big.Height; ++y)
+    for (int32_t x = 0; x < big.Width; ++x)
+      std::memcpy(&big.Pixels[(static_cast<size_t>(y) * static_cast<size_t>(big.Width) +
+                               static_cast<size_t>(x)) *
+                              4],
+                  &img.Pixels[(static_cast<size_t>(y / Factor) * static_cast<size_t>(img.Width) +
+                               static_cast<size_t>(x / Factor)) *
+                              4],
+                  4);
+  DrawSurface(Canvas->Handle(), Bounds(X, Y, big.Width, big.Height), SurfaceOf(big),
+              {0, 0, big.Width, big.Height});
 }
 
 void TImageList::Assign(TPersistent* Source) {

@@ -61,6 +61,9 @@ public:
   // picture is drawn as a grey relief. An index outside the list draws nothing.
   void Draw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, bool Enabled = true) const;
   void Draw(HDC DC, int32_t X, int32_t Y, int Index, bool Enabled = true) const;
+  // The picture Factor times its size, each pixel repeated (a factor below 2 draws it as is).
+  void DrawScaled(TCanvas* Canvas, int32_t X, int32_t Y, int Index, bool Enabled,
+                  int32_t Factor) const;
 
   void Assign(TPersistent* Source) override;
   void DefineProperties(TFiler* Filer) override;
