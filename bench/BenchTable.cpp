@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace QuorelBench {
@@ -21,6 +23,11 @@ struct TRow {
 std::vector<TRow>& Rows() {
   static std::vector<TRow> All;
   return All;
+}
+
+bool IsDumbTerminal() {
+  const char* Term = std::getenv("TERM");
+  return !Term || std::string(Term) == "dumb";
 }
 
 std::string Processor() {
@@ -43,6 +50,12 @@ std::string Paths() {
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+  // A reporter of our own gets colours whatever --benchmark_color says, so they are chosen
+  // here: on a terminal only, never in a file or a pipe.
+  TRatioReporter()
+      : ConsoleReporter(isatty(STDOUT_FILENO) && !IsDumbTerminal() ? OO_ColorTabular : OO_Tabular) {
+  }
+
   void ReportRuns(const std::vector<Run>& Runs) override {
     for (const Run& R : Runs) {
       if (R.error_occurred) continue;
