@@ -242,6 +242,9 @@ void THeadlessBackend::Present(HWND Window, const std::vector<TRect>& Rects) {
                 s.Presented.begin() + o + r.Left);
     }
   }
+  // Dropping the older half at once keeps the cost per present constant.
+  if (FPresented.size() >= PresentLogLimit)
+    FPresented.erase(FPresented.begin(), FPresented.begin() + PresentLogLimit / 2);
   FPresented.push_back({Window, Rects});
 }
 

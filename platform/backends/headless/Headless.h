@@ -77,7 +77,9 @@ public:
   void ClearMessageBoxes() { FBoxes.clear(); }
   [[nodiscard]] TSystemCursor Cursor() const { return FCursor; }
   [[nodiscard]] const std::vector<TSystemCursor>& CursorHistory() const { return FCursorHistory; }
-  // The rectangles each Present call showed, oldest first, since the last call.
+  // The rectangles each Present call showed, oldest first, since the last call. A program
+  // that runs for long and never asks keeps only the newest PresentLogLimit of them.
+  static constexpr size_t PresentLogLimit = size_t{1} << 16;
   [[nodiscard]] std::vector<std::pair<HWND, std::vector<TRect>>> TakePresented();
   [[nodiscard]] const TTopLevelState* TopLevelState(HWND Window) const;
   // The presented pixels of a top-level window (what a person would see of it).

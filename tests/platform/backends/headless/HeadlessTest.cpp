@@ -87,6 +87,26 @@ TEST_F(HeadlessTest, ResizingATopLevelKeepsTheSharedPixels) {
   EXPECT_EQ(B->PresentedImage(w), CaptureWindow(w));
 }
 
+TEST_F(HeadlessTest, APresentLogNobodyTakesStaysBounded) {
+  HWND w = Checker(Bounds(0, 0, 4, 4));
+  B->ProcessMessages();
+  (void)B->TakePresented();
+  const TRect last{0, 0, 1, 1};
+  const size_t presents = THeadlessBackend::PresentLogLimit + 10;
+  for (size_t i = 0; i + 1 < presents; ++i) {
+    InvalidateRect(w, nullptr, false);
+    B->ProcessMessages();
+  }
+  InvalidateRect(w, &last, false);
+  B->ProcessMessages();
+  const auto log = B->TakePresented();
+  EXPECT_LE(log.size(), THeadlessBackend::PresentLogLimit);
+  EXPECT_GT(log.size(), THeadlessBackend::PresentLogLimit / 2);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().first, w);
+  EXPECT_EQ(log.back().second, std::vector<TRect>{last});
+}
+
 TEST_F(HeadlessTest, ANewBackendCannotReplaceOneWithWindows) {
   HWND w = Checker(Bounds(0, 0, 4, 4));
   EXPECT_THROW(Install(), EInvalidOperation);
