@@ -324,12 +324,12 @@ TEST_F(FileDialogFormTest, ThePictureDialogPreviewsBmpPngAndJpegWithTheirSize) {
 // A file whose header claims a picture beyond the preview's limit is not decoded: its size
 // is shown with a word instead of the picture. Each file here is its header alone.
 TEST_F(FileDialogFormTest, ThePreviewDecodesNoPictureLargerThanItsLimit) {
-  auto le = [](uint32_t V, int Bytes) {
+  auto le = [](uint64_t V, int Bytes) {
     std::string b;
     for (int i = 0; i < Bytes; ++i) b += static_cast<char>((V >> (8 * i)) & 0xFF);
     return b;
   };
-  auto be = [](uint32_t V, int Bytes) {
+  auto be = [](uint64_t V, int Bytes) {
     std::string b;
     for (int i = Bytes - 1; i >= 0; --i) b += static_cast<char>((V >> (8 * i)) & 0xFF);
     return b;
