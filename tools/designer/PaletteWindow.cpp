@@ -202,7 +202,15 @@ void TPaletteWindow::Notification(TComponent* AComponent, TOperation Operation) 
 
 void TPaletteWindow::SetInspector(TObjectInspector* Inspector) {
   FInspector = Inspector;
-  if (FInspector) FInspector->FreeNotification(this);
+  if (FInspector) {
+    FInspector->FreeNotification(this);
+    // The file commands work from whichever designer window has the keyboard; the
+    // inspector has it after its Channel Editor closes.
+    FInspector->SetKeyPreview(true);
+    FInspector->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) {
+      Command(Key, Shift);
+    };
+  }
   if (FInspector && FDesigner) FInspector->Setup(*FDesigner);
 }
 

@@ -226,6 +226,19 @@ TEST_F(FileCommandsTest, SaveAsThenOpenGivesTheSameForm) {
   EXPECT_NE(ReadFile(saved).find("Left = 16"), std::string::npos);
 }
 
+TEST_F(FileCommandsTest, CtrlSInTheInspectorSaves) {
+  Place<TButton>(Bounds(8, 8, 75, 25));
+  QueueDialogAnswer(TDialogAnswer::File(Dir + "kept"));
+  Press("Save As");
+  D->NudgeSelection(8, 0, false);
+  ASSERT_TRUE(D->IsModified());
+  Inspector->Show();
+  Click(On(Inspector->ComponentList(), 5, 5));
+  Key('S', {VK_CONTROL});
+  EXPECT_FALSE(D->IsModified());
+  EXPECT_EQ(ReadFile(Dir + "kept.qfm"), D->FormText());
+}
+
 TEST_F(FileCommandsTest, UnsavedChangesAreAskedAboutBeforeNewAndOpen) {
   Place<TButton>(Bounds(8, 8, 75, 25));
   Backend->QueueMessageBoxAnswer(IDCANCEL);
