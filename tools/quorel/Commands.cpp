@@ -1,5 +1,8 @@
 #include "tools/quorel/Commands.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <sstream>
 
 namespace QuorelTool {
@@ -97,6 +100,21 @@ int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err) {
     Err << "quorel " << found->Path << ": " << e.what() << '\n';
     return ExitFailed;
   }
+}
+
+int ProcessMain(int argc, char** argv) {
+  int code = Main(TArgs(argv + 1, argv + argc), std::cout, std::cerr);
+  // What the commands print is their answer: a full disk or a closed pipe must not pass
+  // for success when the last of it is flushed at exit. (A command that failed has
+  // already said why.)
+  errno = 0;
+  std::cout.flush();
+  if (code == ExitOk && !std::cout) {
+    std::cerr << "quorel: standard output: write failed: " << std::strerror(errno ? errno : EIO)
+              << '\n';
+    return ExitFailed;
+  }
+  return code;
 }
 
 } // namespace QuorelTool

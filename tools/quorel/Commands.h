@@ -44,6 +44,9 @@ struct TCommand {
 // The whole tool: Args are the words after the program name.
 int Main(const TArgs& Args, std::ostream& Out, std::ostream& Err);
 
+// Main on a process's arguments and standard streams, for the programs' main().
+int ProcessMain(int argc, char** argv);
+
 // Rows of each command group.
 [[nodiscard]] std::span<const TCommand> FormCommands();
 [[nodiscard]] std::span<const TCommand> InspectCommands();

@@ -6,9 +6,6 @@
 #include "tools/quorel/Commands.h"
 #include "tools/quorel/FormFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -51,13 +48,5 @@ std::optional<int> UsePackages(const std::string&, TArgs& Args) {
 } // namespace QuorelTool
 
 int main(int argc, char** argv) {
-  int code = QuorelTool::Main(QuorelTool::TArgs(argv + 1, argv + argc), std::cout, std::cerr);
-  errno = 0;
-  std::cout.flush();
-  if (code == QuorelTool::ExitOk && !std::cout) {
-    std::cerr << "quorel: standard output: write failed: " << std::strerror(errno ? errno : EIO)
-              << '\n';
-    return QuorelTool::ExitFailed;
-  }
-  return code;
+  return QuorelTool::ProcessMain(argc, argv);
 }
