@@ -186,6 +186,10 @@ int main(int argc, char** argv) {
     form.SetColor(Rgb(24, 36, 48));
     form.SetClientWidth(820);
     form.SetClientHeight(640);
+    // The groups are laid out for this size: smaller, the captions panel would run into the
+    // photo above it and the buttons beside it.
+    form.Constraints()->SetMinWidth(820);
+    form.Constraints()->SetMinHeight(640);
     form.Font()->SetName("DejaVu Sans");
     form.Font()->SetHeight(-12);
     form.Font()->SetColor(clWhite);

@@ -102,6 +102,8 @@ PLATFORM_PUBLISHED_CLASS_IMPL(TControl, TComponent, nullptr) {
   P.Enum("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
   P.Set("Anchors", &TControl::Anchors, &TControl::SetAnchors).Stored(&TControl::IsAnchorsStored);
   P.String("Caption", &TControl::Caption, &TControl::SetCaption);
+  P.Object("Constraints", &TControl::Constraints, &TControl::SetConstraints)
+      .Stored(&TControl::IsConstraintsStored);
   P.Color("Color", &TControl::Color, &TControl::SetColor)
       .Default(clWindow)
       .Stored(&TControl::IsColorStored);
@@ -130,6 +132,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FFont = std::make_unique<TFont>();
   FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+  FConstraints = std::make_unique<TSizeConstraints>();
+  FConstraints->OnChange = [this](TObject*) { ConstraintsChanged(); };
   SetWindowProc([this](TMessage& M) { WndProc(M); });
 }
 
@@ -161,6 +165,7 @@ void TControl::SetParent(TWinControl* AParent) {
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
+  ConstrainSize(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   InvalidateControl(DesignVisible(), false);
   FLeft = ALeft;
@@ -277,7 +282,10 @@ void TControl::SetCursor(TCursor Value) {
 void TControl::ChangeScale(int32_t M, int32_t D) {
   if (M == D || D <= 0) return;
   const int32_t l = MulDiv(FLeft, M, D), t = MulDiv(FTop, M, D);
-  SetBounds(l, t, MulDiv(FLeft + FWidth, M, D) - l, MulDiv(FTop + FHeight, M, D) - t);
+  const int32_t r = MulDiv(FLeft + FWidth, M, D), b = MulDiv(FTop + FHeight, M, D);
+  // The limits before the size, or they would hold the control to its old one.
+  FConstraints->ChangeScale(M, D);
+  SetBounds(l, t, r - l, b - t);
   if (!FParentFont) FFont->SetHeight(MulDiv(FFont->Height(), M, D));
 }
 

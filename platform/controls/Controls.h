@@ -137,6 +137,43 @@ enum : TCursor {
 // and small enough that sums of positions and sizes stay inside 32 bits.
 inline constexpr int32_t MaxFormCoordinate = 1 << 24;
 
+/// The limits of a control's size: 0 sets no limit. Every change of the control's size,
+/// by the program, by its anchors or alignment, or by the user resizing a form, is kept
+/// within them; a form tells the desktop its limits, so that it resizes no further.
+class TSizeConstraints : public TPersistent {
+  PLATFORM_PUBLISHED_CLASS(TSizeConstraints)
+public:
+  TSizeConstraints() = default;
+
+  [[nodiscard]] int32_t MaxHeight() const { return FMaxHeight; }
+  [[nodiscard]] int32_t MaxWidth() const { return FMaxWidth; }
+  [[nodiscard]] int32_t MinHeight() const { return FMinHeight; }
+  [[nodiscard]] int32_t MinWidth() const { return FMinWidth; }
+  // Negative values count as 0. A maximum below the minimum lowers the minimum to it, and a
+  // minimum above the maximum raises the maximum, so the newest value always holds.
+  void SetMaxHeight(int32_t Value);
+  void SetMaxWidth(int32_t Value);
+  void SetMinHeight(int32_t Value);
+  void SetMinWidth(int32_t Value);
+
+  // Copies the four limits of another TSizeConstraints and reports one change.
+  void Assign(TPersistent* Source) override;
+  // Brings a size within the limits.
+  void Constrain(int32_t& Width, int32_t& Height) const;
+  // Scales the limits by M / D, as the control's size is scaled.
+  void ChangeScale(int32_t M, int32_t D);
+
+  TNotifyEvent OnChange;
+
+private:
+  void Change();
+
+  int32_t FMaxHeight = 0;
+  int32_t FMaxWidth = 0;
+  int32_t FMinHeight = 0;
+  int32_t FMinWidth = 0;
+};
+
 /// The base of every control: its place and size, visibility, colour and font (each following
 /// its parent unless set), caption, hint, popup menu, cursor and the mouse events. A control
 /// without a window of its own draws on its parent's.
@@ -188,6 +225,10 @@ public:
   [[nodiscard]] TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors Value);
   [[nodiscard]] bool IsAnchorsStored() const { return FAnchors != TAnchors{akLeft, akTop}; }
+  // The limits of the control's size (TSizeConstraints); a new value is copied in.
+  [[nodiscard]] TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+  [[nodiscard]] bool IsConstraintsStored() const;
   [[nodiscard]] bool Visible() const { return FVisible; }
   // Whether the control is shown where its parent is: when Visible, and also when it is
   // hidden but designed (a designer must show and pick it), a form aside.
@@ -285,6 +326,12 @@ protected:
   // Whether the press takes the capture; a windowed control takes its window's.
   void SetMouseCapture(bool Value);
   [[nodiscard]] bool MouseCapture() const;
+  // Brings a new size within Constraints.
+  void ConstrainSize(int32_t& Width, int32_t& Height) const {
+    FConstraints->Constrain(Width, Height);
+  }
+  // The limits changed: the control takes a size within them.
+  virtual void ConstraintsChanged();
   // Realign the parent after a change of Align, Visible or the bounds.
   void RequestAlign();
   virtual void Changed() {}
@@ -344,6 +391,7 @@ private:
   void AnchorTo(TPoint ParentSize);
 
   TAlign FAlign = alNone;
+  std::unique_ptr<TSizeConstraints> FConstraints;
   TAnchors FAnchors{akLeft, akTop};
   TRect FAnchorBounds{};
   TPoint FAnchorParentSize{};
@@ -479,6 +527,8 @@ protected:
   virtual void WMNCHitTest(TMessage& Message);
   virtual void WMWindowPosChanging(TMessage& Message);
   virtual void WMWindowPosChanged(TMessage& Message);
+  // The form's Constraints, as the limits the desktop may resize it within.
+  virtual void WMGetMinMaxInfo(TMessage& Message);
   virtual void WMSetCursor(TMessage& Message);
   virtual void WMKeyDown(TMessage& Message);
   virtual void WMKeyUp(TMessage& Message);
@@ -495,6 +545,7 @@ protected:
   void CMDialogKey(TMessage& Message) override;
   void CMDialogChar(TMessage& Message) override;
   virtual void CMShowingChanged(TMessage& Message);
+  void ConstraintsChanged() override;
 
   HWND FHandle = nullptr;
 

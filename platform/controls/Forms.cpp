@@ -36,6 +36,7 @@ static void RegisterStandardClasses() {
 // Forms ---------------------------------------------------------------------------------
 
 void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  ConstrainSize(AWidth, AHeight);
   if (!WindowFits(AWidth, AHeight))
     throw EInvalidOperation("form too large: " + std::to_string(AWidth) + " x " +
                             std::to_string(AHeight) + ", " + WindowLimitText());
@@ -182,7 +183,10 @@ void TCustomForm::ChangeScale(int32_t M, int32_t D) {
   if (M == D || D <= 0) return;
   DisableAlign();
   try {
-    SetBounds(Left(), Top(), MulDiv(Width(), M, D), MulDiv(Height(), M, D));
+    const int32_t w = MulDiv(Width(), M, D), h = MulDiv(Height(), M, D);
+    // The limits before the size, or they would hold the form to its old one.
+    Constraints()->ChangeScale(M, D);
+    SetBounds(Left(), Top(), w, h);
     Font()->SetHeight(MulDiv(Font()->Height(), M, D));
     ScaleControls(M, D);
   } catch (...) {

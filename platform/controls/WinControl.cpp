@@ -195,6 +195,7 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
+  ConstrainSize(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool sized = AWidth != FWidth || AHeight != FHeight;
   if (FHandle) {
@@ -404,6 +405,9 @@ void TWinControl::Dispatch(TMessage& M) {
   case WM_WINDOWPOSCHANGED:
     WMWindowPosChanged(M);
     break;
+  case WM_GETMINMAXINFO:
+    WMGetMinMaxInfo(M);
+    break;
   case WM_SETCURSOR:
     WMSetCursor(M);
     break;
@@ -471,6 +475,9 @@ void TWinControl::WMNCHitTest(TMessage& M) {
 }
 
 void TWinControl::WMWindowPosChanging(TMessage& M) {
+  // The desktop resizing a form comes this way, past SetBounds.
+  auto* wp = reinterpret_cast<TWindowPos*>(M.LParam);
+  if (!(wp->flags & SWP_NOSIZE)) ConstrainSize(wp->cx, wp->cy);
   DefaultHandler(M);
 }
 

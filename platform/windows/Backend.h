@@ -86,6 +86,9 @@ struct TTopLevelState {
   DWORD Style = 0;
   // WS_EX_TOOLWINDOW: a utility window (a tool palette, a hint); WS_EX_TOPMOST.
   DWORD ExStyle = 0;
+  // The sizes the user may resize it between (WM_GETMINMAXINFO); 0 sets no limit.
+  TPoint MinSize;
+  TPoint MaxSize;
 };
 
 // A message loop waits on a backend that has no display and nothing else that could

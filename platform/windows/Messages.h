@@ -74,6 +74,7 @@ enum : UINT {
   WM_SHOWWINDOW = 0x0018,
   WM_CANCELMODE = 0x001F,
   WM_SETCURSOR = 0x0020,
+  WM_GETMINMAXINFO = 0x0024,
   WM_WINDOWPOSCHANGING = 0x0046,
   WM_WINDOWPOSCHANGED = 0x0047,
   WM_NCDESTROY = 0x0082,
@@ -177,6 +178,14 @@ struct TWindowPos {
   int32_t cx = 0;
   int32_t cy = 0;
   UINT flags = 0;
+};
+
+// The record behind WM_GETMINMAXINFO (LParam points to it): the smallest and largest size
+// the desktop may give a top-level window; 0 leaves a side without a limit. The window
+// system asks whenever it tells the desktop about the window (SWP_FRAMECHANGED asks anew).
+struct TMinMaxInfo {
+  TPoint ptMinTrackSize;
+  TPoint ptMaxTrackSize;
 };
 
 // hwndInsertAfter values besides a sibling's handle.

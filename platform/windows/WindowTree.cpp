@@ -73,6 +73,12 @@ static TTopLevelState StateOf(TWindow* W, size_t ZIndex) {
   st.ZIndex = static_cast<int32_t>(ZIndex);
   st.Style = W->Style;
   st.ExStyle = W->ExStyle;
+  if (!W->Destroyed) {
+    TMinMaxInfo info;
+    SendMessage(W->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    st.MinSize = {std::max(0, info.ptMinTrackSize.X), std::max(0, info.ptMinTrackSize.Y)};
+    st.MaxSize = {std::max(0, info.ptMaxTrackSize.X), std::max(0, info.ptMaxTrackSize.Y)};
+  }
   return st;
 }
 

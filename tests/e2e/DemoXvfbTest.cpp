@@ -10,6 +10,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/controls/Forms.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace E2E {
 namespace {
 
 using namespace Platform;
+using namespace std::chrono_literals;
 
 const std::string Demo = std::string(QUOREL_SOURCE_DIR) + "/examples/demo/demo.qfm";
 
@@ -69,6 +71,33 @@ TEST_F(DemoOnXvfb, ResizedByTheDesktopItsPartsKeepToTheirEdges) {
           std::to_string(grown.Height())});
   EXPECT_TRUE(
       ScreenShows(grown, HeadlessDemo(96, TPoint{grown.Width(), grown.Height()}), "demo_grown"));
+}
+
+// The smallest size the window asks the desktop for (WM_NORMAL_HINTS), as xprop reads it.
+std::string MinimumSizeHint(const TXServer& X, const std::string& Window) {
+  const TRunResult r = Run({"xprop", "-id", Window, "WM_NORMAL_HINTS"}, X.Env(), 10s);
+  const std::string key = "program specified minimum size: ";
+  const size_t at = r.Out.find(key);
+  if (r.Exit != 0 || at == std::string::npos) return "none in: " + r.Out;
+  return r.Out.substr(at + key.size(), r.Out.find('\n', at) - at - key.size());
+}
+
+TEST_F(DemoOnXvfb, ItAsksTheDesktopForNoLessThanItsLayoutAndHoldsToIt) {
+  Start(QUOREL_TOOL, {"show", Demo});
+  const std::string window = WaitForWindow("^Quorel demo$");
+  ASSERT_FALSE(window.empty()) << "the demo did not appear";
+  EXPECT_EQ(MinimumSizeHint(*X, window), "820 by 640");
+  // Without a window manager nothing keeps to the hint: the form itself takes its size back.
+  X->Xdo({"windowmove", "--sync", window, "0", "0"});
+  X->Xdo({"windowsize", window, "500", "400"});
+  EXPECT_TRUE(ScreenShows(Bounds(0, 0, 820, 640), HeadlessDemo(96), "demo_held"));
+}
+
+TEST_F(DemoOnXvfb, AtTwiceTheResolutionItsMinimumSizeDoubles) {
+  Start(QUOREL_TOOL, {"show", Demo}, {{"QUOREL_SCALE", "2"}});
+  const std::string window = WaitForWindow("^Quorel demo$");
+  ASSERT_FALSE(window.empty()) << "the demo did not appear";
+  EXPECT_EQ(MinimumSizeHint(*X, window), "1640 by 1280");
 }
 
 } // namespace

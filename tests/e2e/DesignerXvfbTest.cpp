@@ -125,13 +125,13 @@ TEST_F(DesignerOnXvfb, TheInspectorOpensTheMasksEditorAndTheFormRepaintsWhileItI
   const Platform::TWindowImage before = Crop(X->Capture(), edge);
 
   // The inspector right of the palette window (40 + 624 + 8, 40): the component list,
-  // then rows of 20 pixels sorted by name; Mask is the thirteenth, its ellipsis at the
+  // then rows of 20 pixels sorted by name; Mask is the fourteenth, its ellipsis at the
   // row's right end.
   constexpr int inspector = 672;
-  Move(inspector + 40, 387);
+  Move(inspector + 40, 407);
   X->Xdo({"click", "1"});
   std::this_thread::sleep_for(200ms);
-  Move(inspector + 253, 387);
+  Move(inspector + 253, 407);
   X->Xdo({"click", "1"});
   ASSERT_FALSE(WaitForWindow("^Channel Editor$").empty())
       << "the ellipsis opened no Channel Editor";

@@ -89,6 +89,8 @@ private:
   [[nodiscard]] TTopLevel* FindById(uint32_t WindowId) const;
   void Apply(TTopLevel& T);
   void MakeWindow(TTopLevel& T);
+  // The sizes the desktop may resize the window between.
+  static void ApplySizeLimits(TTopLevel& T);
   void ApplyStacking();
   void RefreshStale();
   void PresentAll(TTopLevel& T);

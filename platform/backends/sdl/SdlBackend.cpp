@@ -433,6 +433,23 @@ void TSdlBackend::MakeWindow(TTopLevel& T) {
   }
 }
 
+void TSdlBackend::ApplySizeLimits(TTopLevel& T) {
+  // SDL takes no 0 for "no limit": it has 1 as the least minimum, and the largest window the
+  // X protocol knows as a maximum that holds nothing back. A window never given a limit
+  // reports 0.
+  static constexpr int NoMax = 32767;
+  auto want = [](int32_t V, int Otherwise) { return V > 0 ? std::min<int32_t>(V, NoMax) : Otherwise; };
+  const int minW = want(T.State.MinSize.X, 1), minH = want(T.State.MinSize.Y, 1);
+  const int maxW = want(T.State.MaxSize.X, NoMax), maxH = want(T.State.MaxSize.Y, NoMax);
+  int w = 0, h = 0;
+  SDL_GetWindowMinimumSize(T.Window, &w, &h);
+  if (std::max(w, 1) != minW || std::max(h, 1) != minH)
+    SDL_SetWindowMinimumSize(T.Window, minW, minH);
+  SDL_GetWindowMaximumSize(T.Window, &w, &h);
+  if ((w > 0 ? w : NoMax) != maxW || (h > 0 ? h : NoMax) != maxH)
+    SDL_SetWindowMaximumSize(T.Window, maxW, maxH);
+}
+
 void TSdlBackend::Apply(TTopLevel& T) {
   const TRect& b = T.State.Bounds;
   // SDL has no empty windows; one with no pixels is simply not shown.
@@ -448,6 +465,7 @@ void TSdlBackend::Apply(TTopLevel& T) {
   }
   if (!T.Window) {
     MakeWindow(T);
+    ApplySizeLimits(T);
   } else {
     if (T.State.Caption != SDL_GetWindowTitle(T.Window))
       SDL_SetWindowTitle(T.Window, T.State.Caption.c_str());
@@ -457,6 +475,8 @@ void TSdlBackend::Apply(TTopLevel& T) {
       SDL_SetWindowBordered(T.Window, framed ? SDL_TRUE : SDL_FALSE);
     if (sizeable != ((has & SDL_WINDOW_RESIZABLE) != 0))
       SDL_SetWindowResizable(T.Window, sizeable ? SDL_TRUE : SDL_FALSE);
+    // Before the size: SDL holds the window to its limits, and the size is within the new ones.
+    ApplySizeLimits(T);
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(T.Window, &w, &h);
     if (w != b.Width() || h != b.Height()) {

@@ -81,6 +81,20 @@ TEST(DemoForm, AWindowThatGrowsKeepsEachPartAgainstItsEdges) {
     EXPECT_TRUE(Crop(rest, p.Rest).Pixels == Crop(grown, p.Grown).Pixels) << p.What;
 }
 
+TEST(DemoForm, AWindowAskedToBeSmallerThanItsLayoutKeepsItsLayout) {
+  // Below its layout's size the captions panel would run into the photo and the buttons;
+  // the form holds to that size instead, and shows what it shows at rest.
+  const TImage rest = Render("");
+  for (const char* size : {"600x400", "819x900", "900x639"}) {
+    const TImage small = Render(std::string("--size ") + size);
+    EXPECT_GE(small.Width, 820) << size;
+    EXPECT_GE(small.Height, 640) << size;
+    if (small.Width == 820 && small.Height == 640) {
+      EXPECT_TRUE(small.Pixels == rest.Pixels) << size;
+    }
+  }
+}
+
 TEST(DemoForm, AFadeEndsExactlyWhereItStarted) {
   TImage rest = Render("");
   TImage faded = Render("--hover StarButton --mouse 400,330 --advance 1000");
