@@ -163,10 +163,13 @@ QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i W, bool Fro
                              _mm256_add_epi16(FromC ? CH : DH, HH));
 }
 
-// Palette colours are looked up a chunk of blocks ahead of the arithmetic (TPaletteLookup):
-// the vector loads then find them in the cache rather than waiting on the stores that are
-// still being written, which a lookup block by block did.
-constexpr size_t ChunkPixels = 256;
+// Palette colours are looked up LookAhead blocks ahead of the arithmetic, into a ring of
+// RingSlots blocks: the vector loads then find them in the cache rather than waiting on
+// the stores still being written, which a lookup of the block itself did, and the
+// lookups (integer units) run beside the blends of the blocks before them (vector
+// units). Looking a chunk of 256 pixels up before blending it kept the two apart and
+// measured 5 - 9 % slower.
+constexpr size_t LookAhead = 2, RingSlots = 4;
 
 // Shade at one level K (the level without its top bit) for a whole run; Light for levels
 // above 128, which shade 255 - P and add, where the dark side keeps the products alone.
@@ -310,53 +313,54 @@ QUOREL_AVX2 void ColorAvx2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t
   if (Power == 0) return;
   const __m256i W = _mm256_set1_epi16(static_cast<short>(Power << 8));
   const bool FromC = Power >= 128;
-  alignas(32) uint8_t Colors[3 * ChunkPixels + 8];
   const TPaletteLookup LookUp(Palette, N);
-  size_t i = 0;
-  while (N - i >= 32) {
-    const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{31});
-    LookUp(Colors, I + i, Chunk);
-    for (size_t j = 0; j < Chunk; j += 32, D += 96) {
-      const uint8_t* C = Colors + 3 * j;
-      Store(D, Mix256Bytes(Load(D), Load(C), W, FromC));
-      Store(D + 32, Mix256Bytes(Load(D + 32), Load(C + 32), W, FromC));
-      Store(D + 64, Mix256Bytes(Load(D + 64), Load(C + 64), W, FromC));
-    }
-    i += Chunk;
+  const size_t Blocks = N / 32;
+  alignas(32) uint8_t Ring[RingSlots][128];
+  for (size_t b = 0; b < std::min(LookAhead, Blocks); ++b)
+    LookUp.Block32(Ring[b % RingSlots], I + 32 * b);
+  for (size_t b = 0; b < Blocks; ++b, D += 96) {
+    if (b + LookAhead < Blocks)
+      LookUp.Block32(Ring[(b + LookAhead) % RingSlots], I + 32 * (b + LookAhead));
+    const uint8_t* C = Ring[b % RingSlots];
+    Store(D, Mix256Bytes(Load(D), Load(C), W, FromC));
+    Store(D + 32, Mix256Bytes(Load(D + 32), Load(C + 32), W, FromC));
+    Store(D + 64, Mix256Bytes(Load(D + 64), Load(C + 64), W, FromC));
   }
+  const size_t i = 32 * Blocks;
   Scalar::Color(D, I + i, N - i, Palette, Power);
+}
+
+QUOREL_AVX2 inline void PrepareBlock(const TPaletteLookup& LookUp, uint8_t (*Ring)[128],
+                                     uint32_t* Clear, size_t b, const uint8_t* I,
+                                     const uint8_t* A) {
+  const uint32_t C = Where(Load(A + 32 * b), _mm256_setzero_si256());
+  Clear[b % RingSlots] = C;
+  if (C != ~0u) LookUp.Block32(Ring[b % RingSlots], I + 32 * b);
 }
 
 template <bool Full>
 QUOREL_AVX2 void AlphaColorLoop(uint8_t* D, const uint8_t* I, const uint8_t* A, size_t N,
                                 const uint8_t* Palette, uint8_t Power) {
   const __m256i Q = PowerWords(Power);
-  const __m256i Zero = _mm256_setzero_si256();
-  alignas(32) uint8_t Colors[3 * ChunkPixels + 8];
   const TPaletteLookup LookUp(Palette, N);
-  size_t i = 0;
-  while (N - i >= 32) {
-    const size_t Chunk = std::min(ChunkPixels, (N - i) & ~size_t{31});
-    // Only the blocks with something to draw are looked up: a realistic mask leaves most
-    // blocks of a glyph's surroundings clear.
-    uint32_t Clear[ChunkPixels / 32];
-    size_t Run = 0; // first block of the run of blocks to look up
-    for (size_t j = 0, b = 0; j <= Chunk; j += 32, ++b) {
-      const bool Skip = j == Chunk || (Clear[b] = Where(Load(A + i + j), Zero)) == ~0u;
-      if (!Skip) continue;
-      if (j > Run) LookUp(Colors + 3 * Run, I + i + Run, j - Run);
-      Run = j + 32;
-    }
-    for (size_t j = 0, b = 0; j < Chunk; j += 32, ++b, D += 96) {
-      if (Clear[b] == ~0u) continue;
-      const uint8_t* Col = Colors + 3 * j;
-      const TColorBytes C[3] = {{Load(Col), {}, {}, false},
-                                {Load(Col + 32), {}, {}, false},
-                                {Load(Col + 64), {}, {}, false}};
-      MixBlock<Full>(D, Load(A + i + j), Clear[b], C, Q);
-    }
-    i += Chunk;
+  const size_t Blocks = N / 32;
+  alignas(32) uint8_t Ring[RingSlots][128];
+  uint32_t Clear[RingSlots];
+  // Only the blocks with something to draw are looked up: a realistic mask leaves most
+  // blocks of a glyph's surroundings clear.
+  for (size_t b = 0; b < std::min(LookAhead, Blocks); ++b)
+    PrepareBlock(LookUp, Ring, Clear, b, I, A);
+  for (size_t b = 0; b < Blocks; ++b, D += 96) {
+    if (b + LookAhead < Blocks) PrepareBlock(LookUp, Ring, Clear, b + LookAhead, I, A);
+    const uint32_t C = Clear[b % RingSlots];
+    if (C == ~0u) continue;
+    const uint8_t* Col = Ring[b % RingSlots];
+    const TColorBytes Colors[3] = {{Load(Col), {}, {}, false},
+                                   {Load(Col + 32), {}, {}, false},
+                                   {Load(Col + 64), {}, {}, false}};
+    MixBlock<Full>(D, Load(A + 32 * b), C, Colors, Q);
   }
+  const size_t i = 32 * Blocks;
   Scalar::AlphaColor(D, I + i, A + i, N - i, Palette, Power);
 }
 

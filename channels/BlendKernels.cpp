@@ -78,20 +78,7 @@ TPaletteLookup::TPaletteLookup(const uint8_t* Palette, size_t RowPixels)
 void TPaletteLookup::operator()(uint8_t* Out, const uint8_t* I, size_t N) const {
   size_t i = 0;
   if (FWoven) {
-    auto E = [&](uint8_t Index) {
-      uint32_t V;
-      std::memcpy(&V, FClean + 4 * size_t{Index}, 4);
-      return uint64_t{V};
-    };
-    for (; i + 8 <= N; i += 8, Out += 24) {
-      const uint64_t a = E(I[i]), b = E(I[i + 1]), c = E(I[i + 2]), d = E(I[i + 3]);
-      const uint64_t e = E(I[i + 4]), f = E(I[i + 5]), g = E(I[i + 6]), h = E(I[i + 7]);
-      const uint64_t W0 = a | b << 24 | c << 48, W1 = c >> 16 | d << 8 | e << 32 | f << 56,
-                     W2 = f >> 8 | g << 16 | h << 40;
-      std::memcpy(Out, &W0, 8);
-      std::memcpy(Out + 8, &W1, 8);
-      std::memcpy(Out + 16, &W2, 8);
-    }
+    for (; i + 8 <= N; i += 8, Out += 24) Weave8(Out, I + i);
   } else {
     // Each entry copied as a whole word, whose last byte the next one overwrites; eight
     // at a time, each index loaded on its own: shifting them out of one word made a chain

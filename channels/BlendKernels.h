@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -82,8 +83,30 @@ public:
   TPaletteLookup(const uint8_t* Palette, size_t RowPixels);
   // Out has room for 3 N + 8 bytes.
   void operator()(uint8_t* Out, const uint8_t* I, size_t N) const;
+  // 32 indexes (Out has room for 104 bytes), inline, for kernels that look a block up a
+  // few blocks ahead of the arithmetic, so that the integer units look up while the
+  // vector units blend.
+  void Block32(uint8_t* Out, const uint8_t* I) const {
+    if (!FWoven) return (*this)(Out, I, 32);
+    for (int k = 0; k < 32; k += 8) Weave8(Out + 3 * k, I + k);
+  }
 
 private:
+  void Weave8(uint8_t* Out, const uint8_t* I) const {
+    auto E = [&](uint8_t Index) {
+      uint32_t V;
+      std::memcpy(&V, FClean + 4 * size_t{Index}, 4);
+      return uint64_t{V};
+    };
+    const uint64_t a = E(I[0]), b = E(I[1]), c = E(I[2]), d = E(I[3]);
+    const uint64_t e = E(I[4]), f = E(I[5]), g = E(I[6]), h = E(I[7]);
+    const uint64_t W0 = a | b << 24 | c << 48, W1 = c >> 16 | d << 8 | e << 32 | f << 56,
+                   W2 = f >> 8 | g << 16 | h << 40;
+    std::memcpy(Out, &W0, 8);
+    std::memcpy(Out + 8, &W1, 8);
+    std::memcpy(Out + 16, &W2, 8);
+  }
+
   const uint8_t* FPalette;
   bool FWoven;
   alignas(32) uint8_t FClean[1024];
