@@ -218,6 +218,8 @@ private:
   // control's branch, where they overlap R (screen coordinates).
   void InvalidateOverlaysAt(const Platform::TRect& R);
   void PaintCaption(Platform::TCanvas* Canvas, const Platform::TRect& Inner);
+  // Whether PaintToRect (with children) would only copy pixels from a valid cache.
+  [[nodiscard]] bool PaintsOnlyPixels() const;
 
   TTextFX FCaptionFX = tfxNone;
   TTextAlign FCaptionAlign = aCenter;

@@ -5,6 +5,9 @@
 
 #include "platform/graphics/Gdi.h"
 
+#include <optional>
+#include <vector>
+
 namespace Quorel {
 
 using namespace Platform;
@@ -140,25 +143,136 @@ void TLayer::PaintCaption(TCanvas* Canvas, const TRect& Inner) {
   draw(Font()->Color(), Inner);
 }
 
+namespace {
+
+// One window painted into a layer control's background: Area is where its painting can
+// land (ground coordinates, cut to the painted part), Opaque whether it covers Area
+// whatever lay there before.
+struct TGroundPart {
+  TLayer* Layer = nullptr; // a layer control; else Win is a windowed control of another kind
+  TWinControl* Win = nullptr;
+  TPoint At;
+  TRect Area;
+  bool Opaque = false;
+  // How much of Area still shows once the opaque parts above it have painted.
+  enum TShows : uint8_t { shAll, shNone, shSome } Shows = shAll;
+  std::vector<TRect> Hidden; // for shSome: the rectangles of Area covered from above
+};
+
+// Sets what Part may paint: nothing when it is wholly covered, everything but the
+// covered rectangles when partly.
+void ClipToShown(HDC DC, const TGroundPart& Part) {
+  if (Part.Shows == TGroundPart::shNone)
+    IntersectClipRect(DC, 0, 0, 0, 0);
+  else
+    for (const TRect& r : Part.Hidden) ExcludeClipRect(DC, r.Left, r.Top, r.Right, r.Bottom);
+}
+
+} // namespace
+
+bool TLayer::PaintsOnlyPixels() const {
+  // PaintToRect of such a control copies its valid cache and calls nothing else: no
+  // hook, no change count, no new surface.
+  const TRect cr = ClientRect();
+  if (!NeedCache() || FChangeCount > 0 || !FCache->Active() ||
+      FCache->Size() != TPoint{cr.Right, cr.Bottom})
+    return false;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (!child->DesignVisible()) continue;
+    if (auto* layer = As<TLayer>(child)) {
+      if (!layer->PaintsOnlyPixels()) return false;
+    } else if (As<TWinControl>(child)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
   if (!NeedParent()) return;
   TWinControl* parent = Parent();
   if (!parent) return;
-  if (auto* layer = As<TLayer>(parent))
-    layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
-  else
-    FillRect(Canvas->Handle(), Rect, parent->Brush()->Handle());
+  // The parent and every sibling below are painted in stacking order, as each of them
+  // would be on its own; only their pixels are cut to what still shows. A layer control
+  // that paints through its cache covers its whole part opaquely, its children included
+  // (they land inside it, over the copied cache), so whatever lies under it there is
+  // left out of the clip. Every call that could count a change or run a hook is still
+  // made, in the same order: only a part that would copy pixels and nothing else, all of
+  // them covered, is left out.
+  std::vector<TGroundPart> parts;
+  bool anyOpaque = false;
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* sibling = parent->Controls(i);
     if (!sibling->DesignVisible()) continue;
-    const TPoint at{sibling->Left() - Left(), sibling->Top() - Top()};
+    TGroundPart part;
+    part.At = {sibling->Left() - Left(), sibling->Top() - Top()};
     if (auto* layer = As<TLayer>(sibling)) {
       if (layer == this) break; // the rest lie above
-      layer->PaintToRect(Canvas, Rect, at, true);
+      part.Layer = layer;
+      part.Area = layer->ClientRect().Translated(part.At.X, part.At.Y).Intersected(Rect);
+      part.Opaque = layer->NeedCache() && !part.Area.IsEmpty();
     } else if (auto* win = As<TWinControl>(sibling)) {
-      win->PaintTo(Canvas->Handle(), at.X, at.Y);
+      part.Win = win;
+      part.Area = TRect(0, 0, win->Width(), win->Height()).Translated(part.At.X, part.At.Y);
+    } else {
+      continue; // controls without a window never show in a layer control's background
     }
-    // Controls without a window never show in a layer control's background.
+    anyOpaque = anyOpaque || part.Opaque;
+    parts.push_back(std::move(part));
+  }
+
+  TGroundPart base; // the parent's image, or its colour
+  base.Area = Rect;
+  if (anyOpaque) {
+    TRegion cover;
+    auto shown = [&](TGroundPart& Part) {
+      if (cover.IsEmpty() || !cover.Intersects(Part.Area)) return;
+      if (cover.Contains(Part.Area)) {
+        Part.Shows = TGroundPart::shNone;
+        return;
+      }
+      Part.Shows = TGroundPart::shSome;
+      Part.Hidden = cover.Intersected(Part.Area).Rects();
+    };
+    for (size_t i = parts.size(); i-- > 0;) {
+      shown(parts[i]);
+      if (parts[i].Opaque) cover.Union(parts[i].Area);
+    }
+    shown(base);
+  }
+
+  const HDC dc = Canvas->Handle();
+  auto layer = As<TLayer>(parent);
+  if (base.Shows == TGroundPart::shAll) {
+    if (layer)
+      layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
+    else
+      FillRect(Canvas->Handle(), Rect, parent->Brush()->Handle());
+  } else if (layer && !layer->PaintsOnlyPixels()) {
+    TDCSaver save(dc);
+    ClipToShown(dc, base);
+    layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
+  } else if (base.Shows == TGroundPart::shSome) {
+    TDCSaver save(dc);
+    ClipToShown(dc, base);
+    if (layer)
+      layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
+    else
+      FillRect(Canvas->Handle(), Rect, parent->Brush()->Handle());
+  }
+  for (const TGroundPart& part : parts) {
+    if (part.Shows == TGroundPart::shNone && part.Layer && part.Layer->PaintsOnlyPixels())
+      continue;
+    std::optional<TDCSaver> save;
+    if (part.Shows != TGroundPart::shAll) {
+      save.emplace(dc);
+      ClipToShown(dc, part);
+    }
+    if (part.Layer)
+      part.Layer->PaintToRect(Canvas, Rect, part.At, true);
+    else
+      part.Win->PaintTo(Canvas->Handle(), part.At.X, part.At.Y);
   }
 }
 
