@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -204,6 +205,17 @@ void THeadlessBackend::WaitForEvent(uint64_t Deadline) {
   FNow = std::max(FNow, Deadline);
 }
 
+// By fixed blocks of 64 bytes, which the compiler turns into plain vector moves: memcpy
+// takes rows this long to the C library's string-move instruction, which on some
+// processors (an AMD EPYC here) ran up to ten times slower between these two buffers
+// than the vector moves, and made presenting cost more than painting.
+static void CopyPixels(uint32_t* To, const uint32_t* From, size_t N) {
+  constexpr size_t Block = 16;
+  size_t i = 0;
+  for (; i + Block <= N; i += Block) std::memcpy(To + i, From + i, Block * 4);
+  std::memcpy(To + i, From + i, (N - i) * 4);
+}
+
 static void Resize(std::vector<uint32_t>& Px, int32_t OldW, int32_t OldH, int32_t W, int32_t H) {
   std::vector<uint32_t> n(static_cast<size_t>(W) * H, 0);
   for (int32_t y = 0; y < std::min(OldH, H); ++y)
@@ -236,10 +248,10 @@ void THeadlessBackend::Present(HWND Window, const std::vector<TRect>& Rects) {
   const TRect all{0, 0, s.FB.Width, s.FB.Height};
   for (const TRect& r0 : Rects) {
     TRect r = r0.Intersected(all);
+    if (r.IsEmpty()) continue;
     for (int32_t y = r.Top; y < r.Bottom; ++y) {
-      size_t o = static_cast<size_t>(y) * s.FB.Width;
-      std::copy(s.Pixels.begin() + o + r.Left, s.Pixels.begin() + o + r.Right,
-                s.Presented.begin() + o + r.Left);
+      const size_t o = static_cast<size_t>(y) * s.FB.Width + r.Left;
+      CopyPixels(s.Presented.data() + o, s.Pixels.data() + o, static_cast<size_t>(r.Width()));
     }
   }
   // Dropping the older half at once keeps the cost per present constant.
