@@ -35,13 +35,20 @@ void FillBox(const TPixelSurface& Dst, const TRect& Box, COLORREF Color) {
   const uint8_t B = GetBValue(Color), G = GetGValue(Color), R = GetRValue(Color);
   const int32_t W = Box.Width();
   if (Dst.Format == sfBGR24) {
+    // Rows are stamped from 64 pixels made once: byte by byte, a fill cost a layer
+    // control's background as much as copying a sibling's image there.
+    constexpr int32_t Run = 64;
+    uint8_t Pattern[Run * 3];
+    for (int32_t X = 0; X < Run; ++X) {
+      Pattern[3 * X] = B;
+      Pattern[3 * X + 1] = G;
+      Pattern[3 * X + 2] = R;
+    }
     for (int32_t Y = Box.Top; Y < Box.Bottom; ++Y) {
       uint8_t* P = Dst.PixelAt(Box.Left, Y);
-      for (int32_t X = 0; X < W; ++X, P += 3) {
-        P[0] = B;
-        P[1] = G;
-        P[2] = R;
-      }
+      int32_t X = 0;
+      for (; X + Run <= W; X += Run, P += sizeof Pattern) std::memcpy(P, Pattern, sizeof Pattern);
+      std::memcpy(P, Pattern, static_cast<size_t>(W - X) * 3);
     }
   } else {
     const uint32_t Word = uint32_t{B} | (uint32_t{G} << 8) | (uint32_t{R} << 16);

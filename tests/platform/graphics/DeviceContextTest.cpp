@@ -278,6 +278,21 @@ TEST(DeviceContextTest, SurfaceDCsKeepToTheirSystemClip) {
   DeleteObject(Everything);
 }
 
+TEST(DeviceContextTest, FillsOfEveryLengthSetEachPixelOfTheRowAndNoMore) {
+  // 24-bit rows are filled in runs of 64 pixels and a remainder: lengths about the runs'
+  // ends, starting at an odd pixel.
+  constexpr int32_t W = 140;
+  for (int32_t Length : {1, 2, 63, 64, 65, 127, 128, 129, 138}) {
+    SCOPED_TRACE(Length);
+    TDibDC Dib(W, 1);
+    Dib.Fill(RGB(1, 2, 3));
+    Dib.Fill(TRect(1, 0, 1 + Length, 1), RGB(10, 20, 30));
+    for (int32_t X = 0; X < W; ++X)
+      ASSERT_EQ(GetPixel(Dib.DC, X, 0), X >= 1 && X <= Length ? RGB(10, 20, 30) : RGB(1, 2, 3))
+          << "at " << X;
+  }
+}
+
 TEST(BlitTest, CopiesConvertBetweenFormatsBothWays) {
   TDibDC Dib(3, 2);
   Dib.Fill(TRect(0, 0, 3, 1), Red);
