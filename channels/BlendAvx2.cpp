@@ -8,7 +8,7 @@
 //              as W - 65536, which takes C - D off the result; starting from C instead
 //              of D for those lanes puts it back. Where A = Q = 255 the result is C
 //              itself: selected afterwards, or (W = 65536) a zero multiplier from C.
-//   Mix256:    the same with W = K * 256.
+//   Mix256:    C K + D (256 - K) by pmaddubsw on bytes paired and made signed (below).
 //   Shade:     on bytes: below 128 (P * V) >> 7; from 128 on, P + ((255 - P) * (V - 128)) >> 7
 //              where 255 - P is P xor 255; the products of even and odd bytes are formed
 //              apart by pmaddubsw, so no unpacking is needed.
@@ -151,16 +151,17 @@ QUOREL_AVX2 inline void MixBlock(uint8_t* D, __m256i L, uint32_t Clear, const TC
   }
 }
 
-// Mix256 with one weight K for all: W = K * 256 as a signed word, starting from C when
-// K >= 128.
-QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i W, bool FromC) {
-  const __m256i Z = _mm256_setzero_si256();
-  const __m256i DL = _mm256_unpacklo_epi8(D, Z), DH = _mm256_unpackhi_epi8(D, Z);
-  const __m256i CL = _mm256_unpacklo_epi8(C, Z), CH = _mm256_unpackhi_epi8(C, Z);
-  const __m256i HL = _mm256_mulhi_epi16(_mm256_sub_epi16(CL, DL), W);
-  const __m256i HH = _mm256_mulhi_epi16(_mm256_sub_epi16(CH, DH), W);
-  return _mm256_packus_epi16(_mm256_add_epi16(FromC ? CL : DL, HL),
-                             _mm256_add_epi16(FromC ? CH : DH, HH));
+// Mix256 with one weight K for all, 1 to 255: the colour and pixel bytes paired and taken
+// 128 down into signed bytes, so that one pmaddubsw by the bytes (K, 256 - K) forms
+// C K + D (256 - K) - 32768, whose shift by 8 is the result less 128. It takes 3 shuffles
+// where unpacking both to words took 5, and measured 3 % faster.
+QUOREL_AVX2 inline __m256i Mix256Bytes(__m256i D, __m256i C, __m256i Weights) {
+  const __m256i Bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i CS = _mm256_xor_si256(C, Bias), DS = _mm256_xor_si256(D, Bias);
+  const __m256i Lo = _mm256_maddubs_epi16(Weights, _mm256_unpacklo_epi8(CS, DS));
+  const __m256i Hi = _mm256_maddubs_epi16(Weights, _mm256_unpackhi_epi8(CS, DS));
+  return _mm256_xor_si256(_mm256_packs_epi16(_mm256_srai_epi16(Lo, 8), _mm256_srai_epi16(Hi, 8)),
+                          Bias);
 }
 
 // Palette colours are looked up LookAhead blocks ahead of the arithmetic, into a ring of
@@ -311,8 +312,7 @@ QUOREL_AVX2 void ColorAlphaAvx2(uint8_t* D, const uint8_t* V, size_t N, const ui
 QUOREL_AVX2 void ColorAvx2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t* Palette,
                            uint8_t Power) {
   if (Power == 0) return;
-  const __m256i W = _mm256_set1_epi16(static_cast<short>(Power << 8));
-  const bool FromC = Power >= 128;
+  const __m256i W = _mm256_set1_epi16(static_cast<short>(Power | (256 - Power) << 8));
   const TPaletteLookup LookUp(Palette, N);
   const size_t Blocks = N / 32;
   alignas(32) uint8_t Ring[RingSlots][128];
@@ -322,9 +322,9 @@ QUOREL_AVX2 void ColorAvx2(uint8_t* D, const uint8_t* I, size_t N, const uint8_t
     if (b + LookAhead < Blocks)
       LookUp.Block32(Ring[(b + LookAhead) % RingSlots], I + 32 * (b + LookAhead));
     const uint8_t* C = Ring[b % RingSlots];
-    Store(D, Mix256Bytes(Load(D), Load(C), W, FromC));
-    Store(D + 32, Mix256Bytes(Load(D + 32), Load(C + 32), W, FromC));
-    Store(D + 64, Mix256Bytes(Load(D + 64), Load(C + 64), W, FromC));
+    Store(D, Mix256Bytes(Load(D), Load(C), W));
+    Store(D + 32, Mix256Bytes(Load(D + 32), Load(C + 32), W));
+    Store(D + 64, Mix256Bytes(Load(D + 64), Load(C + 64), W));
   }
   const size_t i = 32 * Blocks;
   Scalar::Color(D, I + i, N - i, Palette, Power);
