@@ -7,6 +7,11 @@
 //                  cache into its window.
 //   Blit           for scale: one BitBlt per control of its whole area between two memory
 //                  contexts, which is what CachesValid should cost at the least.
+//   BottomChangedPixels  for scale: the pixel work BottomChanged cannot do without, done
+//                  straight on the same controls' caches and windows: each repainted
+//                  cache gets its background once (the cache of the control just below
+//                  where it lies under it, the form's colour elsewhere) and its mask, each
+//                  window the damaged part of its cache, and the damage is presented.
 //
 // The time is per repaint, with all messages handled (the headless backend also presents
 // what was painted).
@@ -58,9 +63,53 @@ void Blit(benchmark::State& State) {
     }
 }
 
+void BottomChangedPixels(benchmark::State& State) {
+  TScene scene(static_cast<int>(State.range(0)));
+  const std::vector<TLayer*>& layers = scene.Layers;
+  const TRect changed = layers.front()->BoundsRect();
+  // The controls the change reaches, and the part of each window that is painted.
+  std::vector<TLayer*> reached;
+  std::vector<TRegion> damage;
+  for (TLayer* l : layers) {
+    if (l->BoundsRect().Intersected(changed).IsEmpty()) continue;
+    reached.push_back(l);
+    TRegion d = GetVisibleRegion(l->Handle()).Intersected(changed.Translated(-l->Left(), -l->Top()));
+    damage.push_back(d);
+  }
+  const HBRUSH form = CreateSolidBrush(ColorToRGB(scene.Form->Color()));
+  for (auto _ : State) {
+    for (size_t i = 0; i < reached.size(); ++i) {
+      TLayer* l = reached[i];
+      Channels::TRGBChannel* cache = l->Cache();
+      const HDC dc = cache->Canvas()->Handle();
+      const TRect all = cache->Extents();
+      TRect below;
+      if (i > 0) {
+        TLayer* b = reached[i - 1];
+        below = b->BoundsRect().Intersected(l->BoundsRect()).Translated(-l->Left(), -l->Top());
+        BitBlt(dc, below.Left, below.Top, below.Width(), below.Height(),
+               b->Cache()->Canvas()->Handle(), below.Left + l->Left() - b->Left(),
+               below.Top + l->Top() - b->Top(), SRCCOPY);
+      }
+      for (const TRect& r : TRegion(all).Subtract(below).Rects()) FillRect(dc, r, form);
+      cache->AlphaChannelAlign(all, all, clNone, l->Mask(), l->MaskAlign());
+    }
+    for (size_t i = 0; i < reached.size(); ++i) {
+      const HDC dc = GetDC(reached[i]->Handle());
+      for (const TRect& r : damage[i].Rects())
+        BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), reached[i]->Cache()->Canvas()->Handle(),
+               r.Left, r.Top, SRCCOPY);
+      ReleaseDC(reached[i]->Handle(), dc);
+    }
+    scene.Backend->Present(scene.Form->Handle(), {changed});
+  }
+  DeleteObject(form);
+}
+
 BENCHMARK(BottomChanged)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(CachesValid)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(Blit)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BottomChangedPixels)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

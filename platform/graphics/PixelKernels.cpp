@@ -35,9 +35,11 @@ void FillBox(const TPixelSurface& Dst, const TRect& Box, COLORREF Color) {
   const uint8_t B = GetBValue(Color), G = GetGValue(Color), R = GetRValue(Color);
   const int32_t W = Box.Width();
   if (Dst.Format == sfBGR24) {
-    // Rows are stamped from 64 pixels made once: byte by byte, a fill cost a layer
-    // control's background as much as copying a sibling's image there.
-    constexpr int32_t Run = 64;
+    // Rows are stamped from 64 pixels made once, by copies of fixed sizes, the last one
+    // of 16 pixels ending at the row's end (over pixels already set, with the same
+    // bytes): byte by byte, or with a copy of the row's own length, the fills of a layer
+    // control's background cost as much as copying a sibling's image there.
+    constexpr int32_t Run = 64, Short = 16;
     uint8_t Pattern[Run * 3];
     for (int32_t X = 0; X < Run; ++X) {
       Pattern[3 * X] = B;
@@ -46,9 +48,14 @@ void FillBox(const TPixelSurface& Dst, const TRect& Box, COLORREF Color) {
     }
     for (int32_t Y = Box.Top; Y < Box.Bottom; ++Y) {
       uint8_t* P = Dst.PixelAt(Box.Left, Y);
+      if (W < Short) {
+        for (int32_t X = 0; X < W; ++X) std::memcpy(P + 3 * X, Pattern, 3);
+        continue;
+      }
       int32_t X = 0;
-      for (; X + Run <= W; X += Run, P += sizeof Pattern) std::memcpy(P, Pattern, sizeof Pattern);
-      std::memcpy(P, Pattern, static_cast<size_t>(W - X) * 3);
+      for (; X + Run <= W; X += Run) std::memcpy(P + 3 * X, Pattern, Run * 3);
+      for (; X + Short <= W; X += Short) std::memcpy(P + 3 * X, Pattern, Short * 3);
+      if (X < W) std::memcpy(P + 3 * (W - Short), Pattern, Short * 3);
     }
   } else {
     const uint32_t Word = uint32_t{B} | (uint32_t{G} << 8) | (uint32_t{R} << 16);

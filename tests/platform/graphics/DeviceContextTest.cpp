@@ -279,10 +279,10 @@ TEST(DeviceContextTest, SurfaceDCsKeepToTheirSystemClip) {
 }
 
 TEST(DeviceContextTest, FillsOfEveryLengthSetEachPixelOfTheRowAndNoMore) {
-  // 24-bit rows are filled in runs of 64 pixels and a remainder: lengths about the runs'
-  // ends, starting at an odd pixel.
+  // 24-bit rows are filled in runs of 64 and 16 pixels and a last run of 16 that ends
+  // at the row's end: lengths about the runs' ends, starting at an odd pixel.
   constexpr int32_t W = 140;
-  for (int32_t Length : {1, 2, 63, 64, 65, 127, 128, 129, 138}) {
+  for (int32_t Length : {1, 2, 15, 16, 17, 31, 63, 64, 65, 79, 80, 81, 127, 128, 129, 138}) {
     SCOPED_TRACE(Length);
     TDibDC Dib(W, 1);
     Dib.Fill(RGB(1, 2, 3));
