@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace Platform {
 
@@ -45,14 +46,20 @@ HDC TBitmap::MemoryDC() {
   return FDC;
 }
 
-void TBitmap::NewSection(int32_t NewWidth, int32_t NewHeight, bool Keep) {
+HBITMAP TBitmap::MakeSection(int32_t NewWidth, int32_t NewHeight, bool Uncleared) {
   if (NewWidth < 0 || NewHeight < 0) throw EInvalidGraphicOperation("Invalid bitmap size");
   BITMAPINFO Info{};
   Info.bmiHeader.biWidth = NewWidth;
   Info.bmiHeader.biHeight = NewHeight;
   Info.bmiHeader.biBitCount = 24;
-  HBITMAP New = CreateDIBSection(HDC(), &Info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+  HBITMAP New = Uncleared ? CreateUnclearedDIBSection(HDC(), &Info, nullptr)
+                          : CreateDIBSection(HDC(), &Info, DIB_RGB_COLORS, nullptr, nullptr, 0);
   if (!New) throw EOutOfResources("Out of system resources");
+  return New;
+}
+
+void TBitmap::NewSection(int32_t NewWidth, int32_t NewHeight, bool Keep) {
+  HBITMAP New = MakeSection(NewWidth, NewHeight, false);
   if (Keep && FHandle) {
     const TPixelSurface& From = *SurfaceOf(FHandle);
     const TPixelSurface& To = *SurfaceOf(New);
@@ -60,6 +67,10 @@ void TBitmap::NewSection(int32_t NewWidth, int32_t NewHeight, bool Keep) {
     const size_t Bytes = static_cast<size_t>(std::min(From.Width, To.Width)) * 3;
     for (int32_t Y = 0; Y < Rows && Bytes; ++Y) std::memcpy(To.Row(Y), From.Row(Y), Bytes);
   }
+  UseSection(New, NewWidth, NewHeight);
+}
+
+void TBitmap::UseSection(HBITMAP New, int32_t NewWidth, int32_t NewHeight) {
   if (FDC) SelectObject(FDC, New);
   if (FHandle) DeleteObject(FHandle);
   FHandle = New;
@@ -131,6 +142,19 @@ void TBitmap::Assign(TPersistent* Source) {
 
 void TBitmap::LoadFromImage(const Codecs::TImage& Image) {
   SetPixels(Image);
+  Changed(this);
+}
+
+void TBitmap::LoadPixels(int32_t Width, int32_t Height,
+                         const std::function<void(const TPixelSurface&)>& Write) {
+  struct TDiscard {
+    HBITMAP Section;
+    ~TDiscard() {
+      if (Section) DeleteObject(Section);
+    }
+  } New{MakeSection(Width, Height, true)};
+  Write(*SurfaceOf(New.Section));
+  UseSection(std::exchange(New.Section, HBITMAP()), Width, Height);
   Changed(this);
 }
 

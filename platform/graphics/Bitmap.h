@@ -6,6 +6,7 @@
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/PixelSurface.h"
 
+#include <functional>
 #include <memory>
 
 namespace Platform {
@@ -56,6 +57,12 @@ public:
 
   // Replaces the pixels by Image's (alpha is dropped).
   void LoadFromImage(const Codecs::TImage& Image);
+  // Replaces the pixels by a Width x Height picture that Write puts, every pixel of it,
+  // into the surface it is given: the new memory is not cleared first (the bytes past
+  // each row's pixels are zero). When Write raises, the bitmap stays as it was; a size no
+  // section can be made for raises EOutOfResources before Write is called.
+  void LoadPixels(int32_t Width, int32_t Height,
+                  const std::function<void(const TPixelSurface&)>& Write);
   [[nodiscard]] Codecs::TImage ToImage();
 
 protected:
@@ -63,8 +70,12 @@ protected:
 
 private:
   class TBitmapCanvas;
+  // A section of the size, its pixels zero or, when Uncleared, as the memory held them.
+  [[nodiscard]] static HBITMAP MakeSection(int32_t NewWidth, int32_t NewHeight, bool Uncleared);
   // A section of the size with the shared part of the old pixels copied when Keep.
   void NewSection(int32_t NewWidth, int32_t NewHeight, bool Keep);
+  // New, of that size, becomes the bitmap's section.
+  void UseSection(HBITMAP New, int32_t NewWidth, int32_t NewHeight);
   void SetPixels(const Codecs::TImage& Image);
   HDC MemoryDC();
 

@@ -21,8 +21,10 @@ int64_t MaxDIBSectionBytes() {
   return MaxSectionBytes;
 }
 
-HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** Bits, void* Section,
-                         uint32_t Offset) {
+namespace {
+
+HBITMAP NewSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** Bits, void* Section,
+                   uint32_t Offset, TPixelBuffer::TFill Fill) {
   if (Bits) *Bits = nullptr;
   if (!Info || Section || Offset != 0 || (DC && !FindDC(DC))) return {};
   if (Usage != DIB_RGB_COLORS && Usage != DIB_PAL_COLORS) return {};
@@ -36,7 +38,7 @@ HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** 
   if (RowBytes24(H.biWidth) * Height > MaxSectionBytes) return {};
   std::shared_ptr<TBitmapObject> Bitmap;
   try {
-    Bitmap = std::make_shared<TBitmapObject>(H.biWidth, Height, BottomUp);
+    Bitmap = std::make_shared<TBitmapObject>(H.biWidth, Height, BottomUp, Fill);
   } catch (const Exception&) { // no memory, or a row too long to address
     return {};
   } catch (const std::bad_alloc&) {
@@ -46,6 +48,17 @@ HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** 
   HBITMAP Handle(AddObject(std::move(Bitmap)));
   if (Bits) *Bits = Memory;
   return Handle;
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** Bits, void* Section,
+                         uint32_t Offset) {
+  return NewSection(DC, Info, Usage, Bits, Section, Offset, TPixelBuffer::TFill::Zero);
+}
+
+HBITMAP CreateUnclearedDIBSection(HDC DC, const BITMAPINFO* Info, void** Bits) {
+  return NewSection(DC, Info, DIB_RGB_COLORS, Bits, nullptr, 0, TPixelBuffer::TFill::Unset);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC DC, int32_t Width, int32_t Height) {

@@ -22,8 +22,9 @@ namespace Platform::Gdi {
 class TBitmapObject : public TGdiObject {
 public:
   static constexpr TObjectKind ObjectKind = TObjectKind::Bitmap;
-  TBitmapObject(int32_t Width, int32_t Height, bool BottomUp)
-      : TGdiObject(ObjectKind), Buffer(TSurfaceFormat::sfBGR24, Width, Height, BottomUp) {}
+  TBitmapObject(int32_t Width, int32_t Height, bool BottomUp,
+                TPixelBuffer::TFill Fill = TPixelBuffer::TFill::Zero)
+      : TGdiObject(ObjectKind), Buffer(TSurfaceFormat::sfBGR24, Width, Height, BottomUp, Fill) {}
   TPixelBuffer Buffer;
   // The memory DC it is selected into; a bitmap sits in one DC at a time.
   uint32_t SelectedInto = 0;

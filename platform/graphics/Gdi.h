@@ -140,6 +140,10 @@ struct BITMAPINFO {
 // MaxDIBSectionBytes, a file mapping, or memory that cannot be had.
 [[nodiscard]] HBITMAP CreateDIBSection(HDC DC, const BITMAPINFO* Info, uint32_t Usage, void** Bits,
                                        void* Section, uint32_t Offset);
+// CreateDIBSection for a caller that writes every pixel before any is read: the pixel
+// bytes are left as the memory held them (the padding at row ends is zero all the same),
+// which spares a pass over a picture that a decoder fills at once.
+[[nodiscard]] HBITMAP CreateUnclearedDIBSection(HDC DC, const BITMAPINFO* Info, void** Bits);
 // The largest pixel block CreateDIBSection grants; larger requests return 0. Starts at
 // TPixelBuffer::MaxBytes; a process that must bound its memory, or a test that needs a
 // refusal, lowers it. Values outside 0 .. TPixelBuffer::MaxBytes are pinned to that range.

@@ -29,6 +29,19 @@ struct TJpegFileFormat {
 };
 const TJpegFileFormat JpegFileFormat;
 
+// The picture at 1/Denom, decoded straight into the rows of a new bitmap: the sizes are
+// checked before its memory is had, and no copy of the pixels is made on the way.
+std::unique_ptr<TBitmap> Decode(std::span<const uint8_t> Data, int32_t Denom,
+                                Codecs::TJpegInfo* FullSize = nullptr) {
+  Codecs::TJpegDecoder Decoder(Data, Denom, 3);
+  auto Bitmap = std::make_unique<TBitmap>();
+  Bitmap->LoadPixels(Decoder.Width(), Decoder.Height(), [&](const TPixelSurface& S) {
+    if (S.HasPixels()) Decoder.ReadRows(S.Row(0), S.BottomUp ? -ptrdiff_t{S.Stride} : S.Stride);
+  });
+  if (FullSize) *FullSize = Decoder.FullSize();
+  return Bitmap;
+}
+
 } // namespace
 
 TJPEGImage::TJPEGImage() = default;
@@ -87,16 +100,13 @@ void TJPEGImage::SetCompressionQuality(int32_t Value) {
 
 void TJPEGImage::DIBNeeded() {
   if (FBitmap || FData.empty()) return;
-  auto Bitmap = std::make_unique<TBitmap>();
-  Bitmap->LoadFromImage(Codecs::DecodeJpeg(FData, Denominator()));
-  FBitmap = std::move(Bitmap);
+  FBitmap = Decode(FData, Denominator());
 }
 
 void TJPEGImage::LoadFromStream(TStream& Stream) {
   std::vector<uint8_t> Data = ReadRest(Stream);
-  const Codecs::TJpegInfo Info = Codecs::ReadJpegInfo(Data);
-  auto Bitmap = std::make_unique<TBitmap>();
-  Bitmap->LoadFromImage(Codecs::DecodeJpeg(Data, Denominator()));
+  Codecs::TJpegInfo Info;
+  std::unique_ptr<TBitmap> Bitmap = Decode(Data, Denominator(), &Info);
   FData = std::move(Data);
   FFullWidth = Info.Width;
   FFullHeight = Info.Height;

@@ -13,7 +13,8 @@ void TPixelBuffer::TFree::operator()(uint8_t* P) const {
   std::free(P);
 }
 
-TPixelBuffer::TPixelBuffer(TSurfaceFormat Format, int32_t Width, int32_t Height, bool BottomUp) {
+TPixelBuffer::TPixelBuffer(TSurfaceFormat Format, int32_t Width, int32_t Height, bool BottomUp,
+                           TFill Fill) {
   if (Width < 0 || Height < 0) throw EInvalidOperation("Negative pixel buffer size");
   const int64_t Stride = Format == TSurfaceFormat::sfBGR24 ? RowBytes24(Width) : int64_t{4} * Width;
   const int64_t Bytes = Stride * Height;
@@ -26,7 +27,16 @@ TPixelBuffer::TPixelBuffer(TSurfaceFormat Format, int32_t Width, int32_t Height,
   const size_t Rounded = (static_cast<size_t>(Bytes) + 63) & ~size_t{63};
   auto* Mem = static_cast<uint8_t*>(std::aligned_alloc(64, Rounded));
   if (!Mem) throw EOutOfMemory();
-  std::memset(Mem, 0, Rounded);
+  if (Fill == TFill::Zero) {
+    std::memset(Mem, 0, Rounded);
+  } else {
+    // Whole rows are copied and written to files, so the padding must not carry what the
+    // memory held before.
+    const int64_t Used = int64_t{BytesPerPixel(Format)} * Width;
+    if (Used < Stride)
+      for (int64_t Y = 0; Y < Height; ++Y) std::memset(Mem + Y * Stride + Used, 0, Stride - Used);
+    std::memset(Mem + Bytes, 0, Rounded - static_cast<size_t>(Bytes));
+  }
   FMemory.reset(Mem);
   FSurface.Bits = Mem;
   FByteSize = Bytes;

@@ -62,7 +62,13 @@ struct TPixelSurface {
 // memory: Bits is nullptr.
 class TPixelBuffer {
 public:
-  TPixelBuffer(TSurfaceFormat Format, int32_t Width, int32_t Height, bool BottomUp = false);
+  // What a new buffer's pixels hold: zero, or (for an owner that writes every pixel at
+  // once, such as a decoder) whatever the memory held, which saves a pass over it. The
+  // bytes that are no pixel's, at row ends and past the last row, are zero either way.
+  enum class TFill : uint8_t { Zero, Unset };
+
+  TPixelBuffer(TSurfaceFormat Format, int32_t Width, int32_t Height, bool BottomUp = false,
+               TFill Fill = TFill::Zero);
 
   [[nodiscard]] const TPixelSurface& Surface() const { return FSurface; }
   [[nodiscard]] int64_t ByteSize() const { return FByteSize; }

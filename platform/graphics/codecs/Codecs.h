@@ -6,9 +6,13 @@
 #include "platform/graphics/SurfaceLimits.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
+
+struct QJpegDecoder;
 
 namespace Platform {
 
@@ -84,6 +88,33 @@ struct TJpegInfo {
 // whose entropy-coded data is corrupt is an error, not a partly grey picture; more than
 // 1000 scans is an error too. Another ScaleDenom raises EInvalidOperation.
 [[nodiscard]] TImage DecodeJpeg(std::span<const uint8_t> Data, int ScaleDenom = 1);
+// DecodeJpeg in two steps, for a caller with pixel memory of its own. The constructor
+// reads and checks the header and starts decoding, so that the scaled size is known, and
+// every refusal of a size made, before that memory is had; ReadRows then decodes, by the
+// rules of DecodeJpeg. PixelBytes is 3 (blue, green, red) or 4 (blue, green, red, 255).
+class TJpegDecoder {
+public:
+  TJpegDecoder(std::span<const uint8_t> Data, int ScaleDenom, int PixelBytes);
+  ~TJpegDecoder();
+  TJpegDecoder(const TJpegDecoder&) = delete;
+  TJpegDecoder& operator=(const TJpegDecoder&) = delete;
+
+  [[nodiscard]] TJpegInfo FullSize() const { return FFull; }
+  [[nodiscard]] int32_t Width() const { return FWidth; }
+  [[nodiscard]] int32_t Height() const { return FHeight; }
+  // Writes each row top to bottom, row Y at Top + Y * Stride (a negative Stride for rows
+  // kept bottom-up), pixel bytes only: whatever lies between rows is left alone. Once.
+  void ReadRows(uint8_t* Top, ptrdiff_t Stride);
+
+private:
+  struct TFree {
+    void operator()(QJpegDecoder* D) const;
+  };
+  std::unique_ptr<QJpegDecoder, TFree> FDecoder;
+  TJpegInfo FFull;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+};
 // Baseline JFIF, 4:2:0; alpha is ignored; Quality is clamped to 1..100.
 [[nodiscard]] std::vector<uint8_t> EncodeJpeg(const TImage& Image, int Quality = 90);
 

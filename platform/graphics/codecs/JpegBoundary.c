@@ -30,6 +30,7 @@ struct QJpegDecoder {
   struct QJpegError Error;
   struct jpeg_progress_mgr Progress;
   int Created;
+  int PixelBytes;
 };
 
 typedef struct QJpegEncoder {
@@ -126,15 +127,16 @@ int QJpegReadHeader(QJpegDecoder* D, const unsigned char* Data, size_t Size, QJp
   return 0;
 }
 
-int QJpegStart(QJpegDecoder* D, int ScaleDenom, QJpegFrame* Frame) {
+int QJpegStart(QJpegDecoder* D, int ScaleDenom, int PixelBytes, QJpegFrame* Frame) {
   if (setjmp(D->Error.Jump)) return -1;
   D->Info.scale_num = 1;
   D->Info.scale_denom = (unsigned)ScaleDenom;
+  D->PixelBytes = PixelBytes;
   /* libjpeg turns grey and colour straight into our byte order; CMYK it only hands over. */
   if (D->Info.jpeg_color_space == JCS_CMYK || D->Info.jpeg_color_space == JCS_YCCK)
     D->Info.out_color_space = JCS_CMYK;
   else
-    D->Info.out_color_space = JCS_EXT_BGRA;
+    D->Info.out_color_space = PixelBytes == 3 ? JCS_EXT_BGR : JCS_EXT_BGRA;
   jpeg_start_decompress(&D->Info);
   Frame->Width = (int)D->Info.output_width;
   Frame->Height = (int)D->Info.output_height;
@@ -144,17 +146,60 @@ int QJpegStart(QJpegDecoder* D, int ScaleDenom, QJpegFrame* Frame) {
   return 0;
 }
 
-int QJpegReadRows(QJpegDecoder* D, unsigned char* Pixels, size_t Stride) {
-  if (setjmp(D->Error.Jump)) return -1;
+static unsigned char Ink(unsigned A, unsigned B) {
+  return (unsigned char)((A * B + 127) / 255);
+}
+
+/* CMYK to blue, green, red by the usual naive model R = (1 - C)(1 - K). Files with an
+   Adobe marker store the inks inverted, which are then the (1 - x) terms as stored. */
+static void CmykRow(const unsigned char* From, unsigned char* To, JDIMENSION Width, int PixelBytes,
+                    int Inverted) {
+  for (JDIMENSION X = 0; X < Width; ++X, From += 4, To += PixelBytes) {
+    unsigned C = From[0], M = From[1], Y = From[2], K = From[3];
+    if (!Inverted) C = 255 - C, M = 255 - M, Y = 255 - Y, K = 255 - K;
+    To[0] = Ink(Y, K);
+    To[1] = Ink(M, K);
+    To[2] = Ink(C, K);
+    if (PixelBytes == 4) To[3] = 255;
+  }
+}
+
+/* Rows asked for in one call: the library then writes a whole row group (up to 16 rows
+   of a 4:2:0 picture) without coming back for each row. */
+enum { RowsPerCall = 16 };
+
+/* Apart from QJpegReadRows so that none of its locals lives across the setjmp. */
+static int ReadRows(QJpegDecoder* D, unsigned char* Top, ptrdiff_t Stride) {
+  const int Cmyk = D->Info.out_color_space == JCS_CMYK;
+  /* The library's own pool: freed with the decoder, also after a jump. */
+  JSAMPARRAY Inks = NULL;
+  if (Cmyk)
+    Inks = (*D->Info.mem->alloc_sarray)((j_common_ptr)&D->Info, JPOOL_IMAGE,
+                                        D->Info.output_width * 4, RowsPerCall);
   while (D->Info.output_scanline < D->Info.output_height) {
-    JSAMPROW Row = Pixels + (size_t)D->Info.output_scanline * Stride;
-    if (jpeg_read_scanlines(&D->Info, &Row, 1) != 1) {
+    const JDIMENSION First = D->Info.output_scanline;
+    JDIMENSION Want = D->Info.output_height - First;
+    if (Want > RowsPerCall) Want = RowsPerCall;
+    JSAMPROW Rows[RowsPerCall];
+    for (JDIMENSION i = 0; i < Want; ++i)
+      Rows[i] = Cmyk ? Inks[i] : Top + (ptrdiff_t)(First + i) * Stride;
+    const JDIMENSION Got = jpeg_read_scanlines(&D->Info, Rows, Want);
+    if (Got == 0) {
       snprintf(D->Error.Message, sizeof D->Error.Message, "the decoder stopped early");
       return -1;
     }
+    if (Cmyk)
+      for (JDIMENSION i = 0; i < Got; ++i)
+        CmykRow(Inks[i], Top + (ptrdiff_t)(First + i) * Stride, D->Info.output_width, D->PixelBytes,
+                D->Info.saw_Adobe_marker);
   }
   jpeg_finish_decompress(&D->Info);
   return 0;
+}
+
+int QJpegReadRows(QJpegDecoder* D, unsigned char* Top, ptrdiff_t Stride) {
+  if (setjmp(D->Error.Jump)) return -1;
+  return ReadRows(D, Top, Stride);
 }
 
 int QJpegEncode(const unsigned char* Pixels, int Width, int Height, int Quality,

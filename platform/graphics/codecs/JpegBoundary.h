@@ -15,7 +15,7 @@ typedef struct QJpegDecoder QJpegDecoder;
 typedef struct QJpegFrame {
   int Width;
   int Height;
-  int Components; /* 4: blue, green, red, 255; or 4: CMYK as the file stores it */
+  int Components; /* what the library hands over: PixelBytes, or 4 inks for CMYK */
   int Cmyk;
   int InvertedCmyk; /* an Adobe marker says the inks are stored inverted */
 } QJpegFrame;
@@ -28,10 +28,14 @@ const char* QJpegDecoderMessage(const QJpegDecoder* Decoder);
 /* Reads the header; Frame gets the full size. */
 int QJpegReadHeader(QJpegDecoder* Decoder, const unsigned char* Data, size_t Size,
                     QJpegFrame* Frame);
-/* Starts decompression at 1/ScaleDenom; Frame gets the scaled output size. */
-int QJpegStart(QJpegDecoder* Decoder, int ScaleDenom, QJpegFrame* Frame);
-/* Writes every output row, Stride bytes apart, and reads the rest of the file. */
-int QJpegReadRows(QJpegDecoder* Decoder, unsigned char* Pixels, size_t Stride);
+/* Starts decompression at 1/ScaleDenom into pixels of PixelBytes bytes: 3 for blue,
+   green, red; 4 for blue, green, red, 255. Frame gets the scaled output size. */
+int QJpegStart(QJpegDecoder* Decoder, int ScaleDenom, int PixelBytes, QJpegFrame* Frame);
+/* Writes every output row, top to bottom, the first at Top and each next one Stride bytes
+   on (a negative Stride for rows stored bottom-up), then reads the rest of the file. Only
+   the pixels are written, never the bytes between rows. CMYK is turned into colour on the
+   way. */
+int QJpegReadRows(QJpegDecoder* Decoder, unsigned char* Top, ptrdiff_t Stride);
 
 /* Compresses blue, green, red, x pixels (packed rows). On success *Out is a malloc'd
    buffer of *OutSize bytes for the caller to free; on failure Message (JMSG_LENGTH_MAX

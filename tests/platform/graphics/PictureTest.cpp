@@ -4,8 +4,10 @@
 #include "platform/graphics/PixelKernels.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 using namespace Platform;
@@ -136,6 +138,52 @@ TEST(BitmapTest, AStreamReadStopsAtTheDeclaredSize) {
   EXPECT_EQ(S.Position(), FileSize) << "what follows the file is left for the next reader";
 }
 
+// Section limit for the life of the guard.
+struct TSectionCap {
+  int64_t Old = MaxDIBSectionBytes();
+  explicit TSectionCap(int64_t Bytes) { SetMaxDIBSectionBytes(Bytes); }
+  ~TSectionCap() { SetMaxDIBSectionBytes(Old); }
+};
+
+TEST(BitmapTest, LoadPixelsReplacesThePixelsOnlyWhenTheyAreAllWritten) {
+  TBitmap B;
+  B.LoadFromImage(Gradient(3, 2));
+  const HBITMAP Held = B.Handle();
+  int Changes = 0;
+  B.OnChange = [&](TObject*) { ++Changes; };
+  EXPECT_THROW(B.LoadPixels(5, 3, [](const TPixelSurface&) { throw EInvalidGraphic("bad"); }),
+               EInvalidGraphic);
+  {
+    TSectionCap Cap(10);
+    bool Called = false;
+    EXPECT_THROW(B.LoadPixels(5, 3, [&](const TPixelSurface&) { Called = true; }), EOutOfResources);
+    EXPECT_FALSE(Called) << "refused before anything is written";
+  }
+  EXPECT_EQ(B.Handle(), Held);
+  EXPECT_EQ(B.Width(), 3);
+  EXPECT_EQ(B.ToImage().Pixels, Gradient(3, 2).Pixels);
+  EXPECT_EQ(Changes, 0);
+
+  // The memory is not cleared for the writer, yet the padding that files and copies carry
+  // must not show what it held. Larger sections made dirty and let go first leave free
+  // blocks that the new one is carved from.
+  const int32_t W = 401, H = 40;
+  for (int Round = 0; Round < 4; ++Round) {
+    TBitmap Dirty;
+    Dirty.SetSize(W, 2 * H);
+    std::memset(Dirty.Surface().Bits, 0xEE, size_t(Dirty.Surface().Stride) * 2 * H);
+  }
+  B.LoadPixels(W, H, [](const TPixelSurface& S) {
+    for (int32_t Y = 0; Y < S.Height; ++Y) std::memset(S.Row(Y), Y, size_t(S.Width) * 3);
+  });
+  EXPECT_EQ(Changes, 1);
+  ASSERT_EQ(B.Surface().Stride, 1204);
+  for (int32_t Y = 0; Y < H; ++Y) {
+    ASSERT_EQ(B.ScanLine(Y)[1202], Y);
+    ASSERT_EQ(B.ScanLine(Y)[1203], 0) << "padding of row " << Y;
+  }
+}
+
 TEST(JPEGImageTest, ScaledDecodingGivesTheScaledSize) {
   const std::vector<uint8_t> File = Codecs::EncodeJpeg(Gradient(640, 480), 90);
   TJPEGImage J;
@@ -191,6 +239,73 @@ TEST(JPEGImageTest, DrawsAtItsScaledSize) {
       const TColor P = Target.Canvas()->Pixels(X, Y);
       EXPECT_EQ((P & 0xFF) > 200, Inside) << X << "," << Y;
     }
+}
+
+// What a decoder of our own hands over: the bitmap holds exactly its pixels, at every
+// scale, for colour, grey, CMYK and progressive files and for sizes that leave partial
+// blocks and padded rows.
+TEST(JPEGImageTest, TheBitmapHoldsTheDecodedPixelsAtEveryScale) {
+  auto Fixture = [](const char* Name) {
+    std::ifstream In(std::string(QUOREL_TEST_DATA) + "/codecs/fixtures/" + Name, std::ios::binary);
+    EXPECT_TRUE(In) << Name;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), {});
+  };
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> File;
+  } Cases[] = {
+      {"37 x 23 colour", Codecs::EncodeJpeg(Gradient(37, 23), 90)},
+      {"grey", Fixture("jpeg-gray.jpg")},
+      {"CMYK", Fixture("jpeg-cmyk.jpg")},
+      {"progressive", Fixture("jpeg-progressive.jpg")},
+  };
+  for (const auto& C : Cases) {
+    TJPEGImage J;
+    TMemoryStream S;
+    Fill(S, C.File);
+    J.LoadFromStream(S);
+    for (TJPEGScale Scale : {jsFullSize, jsHalf, jsQuarter, jsEighth}) {
+      SCOPED_TRACE(testing::Message() << C.Name << " at scale " << int(Scale));
+      J.SetScale(Scale);
+      TBitmap Drawn;
+      Drawn.Assign(&J);
+      const Codecs::TImage Want = Codecs::DecodeJpeg(C.File, 1 << int(Scale));
+      ASSERT_EQ(Drawn.Width(), Want.Width);
+      ASSERT_EQ(Drawn.Height(), Want.Height);
+      EXPECT_EQ(Drawn.ToImage().Pixels, Want.Pixels);
+    }
+  }
+}
+
+TEST(JPEGImageTest, ARefusedFileLeavesTheImageAsItWas) {
+  const std::vector<uint8_t> Good = Codecs::EncodeJpeg(Gradient(40, 30), 90);
+  std::vector<uint8_t> Other = Codecs::EncodeJpeg(Gradient(64, 48), 90);
+  TJPEGImage J;
+  TMemoryStream S;
+  Fill(S, Good);
+  J.LoadFromStream(S);
+  int Changes = 0;
+  J.OnChange = [&](TObject*) { ++Changes; };
+  for (bool Capped : {false, true}) {
+    SCOPED_TRACE(Capped ? "no room for the bitmap" : "truncated");
+    std::vector<uint8_t> Bad = Other;
+    if (!Capped) Bad.resize(Bad.size() / 2);
+    TMemoryStream B;
+    Fill(B, Bad);
+    {
+      TSectionCap Cap(Capped ? 1000 : MaxDIBSectionBytes());
+      if (Capped)
+        EXPECT_THROW(J.LoadFromStream(B), EOutOfResources);
+      else
+        EXPECT_THROW(J.LoadFromStream(B), EInvalidGraphic);
+    }
+    EXPECT_EQ(J.Width(), 40);
+    EXPECT_EQ(J.Height(), 30);
+    TMemoryStream Saved;
+    J.SaveToStream(Saved);
+    EXPECT_EQ(Saved.Bytes(), Good);
+    EXPECT_EQ(Changes, 0);
+  }
 }
 
 TEST(PngImageTest, AlphaIsBlendedOverTheDestination) {
