@@ -19,6 +19,32 @@ void RaiseClassMismatch(TClass Given, TClass Wanted) {
                       " is not a descendant of " + Wanted->Name);
 }
 
+namespace {
+// Plain pointers, so that objects of static storage made before or freed after any other
+// find the list intact.
+TObject* LiveFirst = nullptr;
+TObject* LiveLast = nullptr;
+uint64_t Created = 0;
+} // namespace
+
+TObject::TObject() : FLivePrev(LiveLast), FObjectNumber(Created++) {
+  (LiveLast ? LiveLast->FLiveNext : LiveFirst) = this;
+  LiveLast = this;
+}
+
+TObject::~TObject() {
+  (FLivePrev ? FLivePrev->FLiveNext : LiveFirst) = FLiveNext;
+  (FLiveNext ? FLiveNext->FLivePrev : LiveLast) = FLivePrev;
+}
+
+void EnumLiveObjects(const std::function<void(TObject*)>& Proc) {
+  for (TObject* o = LiveFirst; o; o = o->FLiveNext) Proc(o);
+}
+
+uint64_t ObjectsCreated() {
+  return Created;
+}
+
 TClass TObject::StaticClass() {
   static const TClassInfo Info{"TObject", nullptr, &NewObjectOf<TObject>};
   return &Info;

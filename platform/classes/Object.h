@@ -68,17 +68,35 @@ public:                                                                         
 
 class TObject {
 public:
-  TObject() = default;
+  TObject();
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  virtual ~TObject() = default;
+  virtual ~TObject();
 
   static TClass StaticClass();
   virtual TClass ClassType() const;
   [[nodiscard]] std::string ClassName() const { return ClassType()->Name; }
   [[nodiscard]] bool InheritsFrom(TClass C) const { return ClassType()->InheritsFrom(C); }
   template <class T> [[nodiscard]] bool Is() const { return InheritsFrom(T::StaticClass()); }
+
+  // This object's place in the order of creation of all objects (see ObjectsCreated).
+  [[nodiscard]] uint64_t ObjectNumber() const { return FObjectNumber; }
+
+private:
+  // The list of every live object, kept in the objects themselves so that making one costs
+  // no allocation: a package loader must find those whose code it is about to unload.
+  TObject* FLivePrev = nullptr;
+  TObject* FLiveNext = nullptr;
+  uint64_t FObjectNumber = 0;
+  friend void EnumLiveObjects(const std::function<void(TObject*)>& Proc);
 };
+
+// Every object alive now, the oldest first, components among them; those still being made
+// or freed are of the class whose constructor or destructor runs. Proc must not make or
+// free objects.
+void EnumLiveObjects(const std::function<void(TObject*)>& Proc);
+// How many objects were made so far; the next one made gets this ObjectNumber.
+[[nodiscard]] uint64_t ObjectsCreated();
 
 // `Obj is T` followed by a cast; nullptr when Obj is nil or of another class.
 template <class T> T* As(TObject* Obj) {

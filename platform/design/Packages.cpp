@@ -35,9 +35,9 @@ struct TPackage {
   int Group = 0;
   std::vector<HPackage> Required;
   std::vector<std::pair<std::string, const void*>> Started;
-  // The creation numbers of the components made while the package was opened and its
-  // units started (the hover timer): its units free them when they end.
-  uint64_t OwnComponentsFrom = 0, OwnComponentsTo = 0;
+  // The creation numbers of the objects made while the package was opened and its units
+  // started (the hover timer, its list): its units free them when they end.
+  uint64_t OwnObjectsFrom = 0, OwnObjectsTo = 0;
 };
 
 namespace {
@@ -110,27 +110,30 @@ TRanges RangesOf(const link_map* Module) {
   return search.Out;
 }
 
+// Whether O's code lies in the library mapped at Ranges: its virtual table, or the class
+// reference of its class or of one it derives from. An object that lies in the library
+// itself (one of its statics) goes with it, and holds nothing.
+bool RunsCodeIn(TObject* O, const TRanges& Ranges) {
+  if (Ranges.Hold(O)) return false;
+  const void* vtable = nullptr;
+  std::memcpy(&vtable, static_cast<const void*>(O), sizeof vtable);
+  bool held = Ranges.Hold(vtable);
+  for (TClass c = O->ClassType(); c && !held; c = c->Parent) held = Ranges.Hold(c);
+  return held;
+}
+
 // Closes the library and, when it has really gone (the program, or another library, may
 // still hold it: the shared platform always stays), takes out whatever it registered, so
 // that nothing points into it.
-// Whether C's code lies in the library mapped at Ranges: its virtual table, or the class
-// reference of its class or of one it derives from.
-bool RunsCodeIn(TComponent* C, const TRanges& Ranges) {
-  const void* vtable = nullptr;
-  std::memcpy(&vtable, static_cast<const void*>(C), sizeof vtable);
-  bool held = Ranges.Hold(vtable);
-  for (TClass c = C->ClassType(); c && !held; c = c->Parent) held = Ranges.Hold(c);
-  return held;
-}
 
 void Close(void* Handle, const link_map* Module, const std::string& FileName) {
   const TRanges ranges = RangesOf(Module);
   std::vector<TUnitInfo> units = TakeUnitsIf([&](const void* o) { return ranges.Hold(o); });
-  // A component that the units left behind when they ended still runs the library's code:
+  // An object that the units left behind when they ended still runs the library's code:
   // then the library stays, as a library the program still holds does.
   bool left = false;
   if (Module != ModuleOf(&QuorelPlatformIdentity))
-    EnumLiveComponents([&](TComponent* C) { left = left || RunsCodeIn(C, ranges); });
+    EnumLiveObjects([&](TObject* O) { left = left || RunsCodeIn(O, ranges); });
   if (!left) dlclose(Handle);
   void* still = left ? Handle : dlopen(FileName.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (still) {
@@ -320,9 +323,14 @@ std::string Describe(TComponent* C) {
   return name;
 }
 
-// A component whose code or class lives in a package must go before the package does: its
-// destructor and every message it gets would run code that is no longer there. Those the
-// package's own units made at start-up are theirs to free when they end.
+std::string Describe(TObject* O) {
+  return "a " + O->ClassName();
+}
+
+// An object whose code or class lives in a package must go before the package does: its
+// destructor and every call or message it gets would run code that is no longer there.
+// Those the package's own units made at start-up are theirs to free when they end. The
+// components are named first: freeing them frees what they own.
 void RefuseWhileInUse(const TPackage& P) {
   struct TGoing {
     const TPackage* Package;
@@ -333,24 +341,38 @@ void RefuseWhileInUse(const TPackage& P) {
   const link_map* platform = ModuleOf(&QuorelPlatformIdentity);
   for (const TPackage* g : GoingWith(P))
     if (g->Module != platform) going.push_back({g, RangesOf(g->Module)});
-  std::vector<std::string> alive;
-  size_t count = 0;
-  EnumLiveComponents([&](TComponent* C) {
+  struct TFound {
+    std::vector<std::string> Named;
+    size_t Count = 0;
+    void Add(std::string What) {
+      if (++Count <= 3) Named.push_back(std::move(What));
+    }
+    [[nodiscard]] std::string List() const {
+      std::string list;
+      for (const std::string& a : Named) list += (list.empty() ? "" : ", ") + a;
+      if (Count > Named.size()) list += " and " + std::to_string(Count - Named.size()) + " more";
+      return list;
+    }
+  } components, objects;
+  EnumLiveObjects([&](TObject* O) {
     for (const TGoing& g : going) {
-      if (C->CreationNumber() >= g.Package->OwnComponentsFrom &&
-          C->CreationNumber() < g.Package->OwnComponentsTo)
+      if (O->ObjectNumber() >= g.Package->OwnObjectsFrom &&
+          O->ObjectNumber() < g.Package->OwnObjectsTo)
         continue;
-      if (!RunsCodeIn(C, g.Ranges)) continue;
-      if (++count <= 3) alive.push_back(Describe(C));
+      if (!RunsCodeIn(O, g.Ranges)) continue;
+      if (auto* c = As<TComponent>(O))
+        components.Add(Describe(c));
+      else
+        objects.Add(Describe(O) + (g.Package == &P ? "" : " of package " + g.Package->Name));
       return;
     }
   });
-  if (!count) return;
-  std::string list;
-  for (const std::string& a : alive) list += (list.empty() ? "" : ", ") + a;
-  if (count > alive.size()) list += " and " + std::to_string(count - alive.size()) + " more";
-  throw EPackageError("Package " + P.Name + " cannot be unloaded while components of its " +
-                      "classes are alive (" + list + "); free them first");
+  if (components.Count)
+    throw EPackageError("Package " + P.Name + " cannot be unloaded while components of its " +
+                        "classes are alive (" + components.List() + "); free them first");
+  if (objects.Count)
+    throw EPackageError("Package " + P.Name + " cannot be unloaded while objects of its " +
+                        "classes are alive (" + objects.List() + "); free them first");
 }
 
 } // namespace
@@ -390,7 +412,7 @@ HPackage LoadPackage(const std::string& PathOrName) {
     throw EPackageError("Package " + PathOrName + " cannot be loaded: " + file +
                         " is a directory");
 
-  const uint64_t created = ComponentsCreated();
+  const uint64_t created = ObjectsCreated();
   SetPackageLoading(true);
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   SetPackageLoading(false);
@@ -412,7 +434,7 @@ HPackage LoadPackage(const std::string& PathOrName) {
     }
 
   auto package = std::make_unique<TPackage>();
-  package->OwnComponentsFrom = created;
+  package->OwnObjectsFrom = created;
   package->FileName = file;
   package->Handle = handle;
   package->Module = module;
@@ -426,7 +448,7 @@ HPackage LoadPackage(const std::string& PathOrName) {
     }
     throw;
   }
-  package->OwnComponentsTo = ComponentsCreated();
+  package->OwnObjectsTo = ObjectsCreated();
   Loaded().push_back(std::move(package));
   return Loaded().back().get();
 }

@@ -69,10 +69,11 @@ void SetDesigner(bool Value);
 [[nodiscard]] HPackage LoadPackage(const std::string& PathOrName);
 // Takes one use away; at the last, removes what the package registered (palette entries
 // and property editors, classes, resources), ends its units in reverse order, closes the
-// library and unloads what it required. The last use is not taken away while a component
-// of a class of the package (or of a package that would go with it) is alive, except those
-// its units made at start-up and free when they end: EPackageError names them, and the
-// package stays loaded as it was.
+// library and unloads what it required. The last use is not taken away while an object of
+// a class of the package (or of a package that would go with it) is alive, a component or
+// not (a picture's JPEG image, a channel), except those its units made at start-up and
+// free when they end: EPackageError names them, the components first, and the package
+// stays loaded as it was.
 void UnloadPackage(HPackage Package);
 
 [[nodiscard]] TPackageInfo GetPackageInfo(HPackage Package);

@@ -266,6 +266,61 @@ TEST_F(Packages, AComponentAUnitLeftBehindKeepsItsLibrary) {
   delete left;
 }
 
+// Objects that are no components hold a package too: a picture's JPEG image, an object a
+// package made. Unloading is refused, naming them, and everything stays as it was.
+TEST_F(Packages, APackageStaysLoadedWhileObjectsOfItsClassesLive) {
+  const std::string photo = std::string(QUOREL_SOURCE_DIR) + "/examples/demo/assets/photo.jpg";
+  struct TCase {
+    std::string Package;
+    const char* Alive;
+  };
+  const TCase cases[] = {
+      {"QuorelD3", "a TJPEGImage"},
+      {"Quorel5", "a TJPEGImage of package quorel_jpeg"},
+      {Fixture("FixtureLeaving"), "a TFixtureObject"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Package);
+    HPackage p = LoadPackage(c.Package);
+    const std::string name = GetPackageInfo(p).Name;
+    std::unique_ptr<TPersistent> object;
+    auto picture = std::make_unique<TPicture>();
+    if (name == "FixtureLeaving") {
+      void* library = dlopen(c.Package.c_str(), RTLD_NOW | RTLD_NOLOAD);
+      ASSERT_TRUE(library);
+      void* make = dlsym(library, "FixtureMakeObject");
+      ASSERT_TRUE(make);
+      object.reset(reinterpret_cast<TPersistent* (*)()>(make)());
+      dlclose(library);
+    } else {
+      picture->LoadFromFile(photo);
+    }
+    const auto registered = Registrations();
+    try {
+      UnloadPackage(p);
+      ADD_FAILURE() << "unloaded";
+    } catch (const EPackageError& e) {
+      EXPECT_EQ(e.Message(), "Package " + name + " cannot be unloaded while objects of its " +
+                                 "classes are alive (" + c.Alive + "); free them first");
+    }
+    EXPECT_EQ(Registrations(), registered);
+    // What holds the package still works, and once it is freed the package goes.
+    if (!object) {
+      EXPECT_EQ(picture->Width(), 800);
+    }
+    picture.reset();
+    object.reset();
+    UnloadPackage(p);
+    EXPECT_TRUE(LoadedPackages().empty());
+    // The component the fixture's unit left behind.
+    TComponent* left = nullptr;
+    EnumLiveComponents([&](TComponent* C) {
+      if (C->ClassName() == "TFixtureLeftBehind") left = C;
+    });
+    delete left;
+  }
+}
+
 TEST_F(Packages, APackageLoadedTwiceIsOneWithTwoUses) {
   HPackage a = LoadPackage("Quorel3B");
   HPackage b = LoadPackage(std::string(PACKAGE_DIR) + "/Quorel3B.so");
