@@ -12,6 +12,8 @@
 //                  cache gets its background once (the cache of the control just below
 //                  where it lies under it, the form's colour elsewhere) and its mask, each
 //                  window the damaged part of its cache, and the damage is presented.
+//                  The second argument picks the steps, to see what each costs: 1 the
+//                  backgrounds, 2 the masks, 4 the windows, 8 the present (15: all).
 //
 // The time is per repaint, with all messages handled (the headless backend also presents
 // what was painted).
@@ -65,6 +67,7 @@ void Blit(benchmark::State& State) {
 
 void BottomChangedPixels(benchmark::State& State) {
   TScene scene(static_cast<int>(State.range(0)));
+  const int64_t steps = State.range(1);
   const std::vector<TLayer*>& layers = scene.Layers;
   const TRect changed = layers.front()->BoundsRect();
   // The controls the change reaches, and the part of each window that is painted.
@@ -83,6 +86,10 @@ void BottomChangedPixels(benchmark::State& State) {
       Channels::TRGBChannel* cache = l->Cache();
       const HDC dc = cache->Canvas()->Handle();
       const TRect all = cache->Extents();
+      if (!(steps & 1)) {
+        if (steps & 2) cache->AlphaChannelAlign(all, all, clNone, l->Mask(), l->MaskAlign());
+        continue;
+      }
       TRect below;
       if (i > 0) {
         TLayer* b = reached[i - 1];
@@ -92,16 +99,16 @@ void BottomChangedPixels(benchmark::State& State) {
                below.Top + l->Top() - b->Top(), SRCCOPY);
       }
       for (const TRect& r : TRegion(all).Subtract(below).Rects()) FillRect(dc, r, form);
-      cache->AlphaChannelAlign(all, all, clNone, l->Mask(), l->MaskAlign());
+      if (steps & 2) cache->AlphaChannelAlign(all, all, clNone, l->Mask(), l->MaskAlign());
     }
-    for (size_t i = 0; i < reached.size(); ++i) {
+    for (size_t i = 0; i < reached.size() && (steps & 4); ++i) {
       const HDC dc = GetDC(reached[i]->Handle());
       for (const TRect& r : damage[i].Rects())
         BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), reached[i]->Cache()->Canvas()->Handle(),
                r.Left, r.Top, SRCCOPY);
       ReleaseDC(reached[i]->Handle(), dc);
     }
-    scene.Backend->Present(scene.Form->Handle(), {changed});
+    if (steps & 8) scene.Backend->Present(scene.Form->Handle(), {changed});
   }
   DeleteObject(form);
 }
@@ -109,7 +116,15 @@ void BottomChangedPixels(benchmark::State& State) {
 BENCHMARK(BottomChanged)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(CachesValid)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(Blit)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BottomChangedPixels)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BottomChangedPixels)
+    ->Args({1, 15})
+    ->Args({4, 15})
+    ->Args({16, 15})
+    ->Args({16, 1})
+    ->Args({16, 2})
+    ->Args({16, 4})
+    ->Args({16, 8})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
