@@ -235,9 +235,12 @@ void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
       Part.Shows = TGroundPart::shSome;
       Part.Hidden = cover.Intersected(Part.Area).Rects();
     };
+    // A cover of many pieces stops growing: what lies under it is then painted a little
+    // more than needed, never less, and many siblings cost no more than the plain walk.
+    constexpr int32_t MaxCoverRects = 64;
     for (size_t i = parts.size(); i-- > 0;) {
       shown(parts[i]);
-      if (parts[i].Opaque) cover.Union(parts[i].Area);
+      if (parts[i].Opaque && cover.RectCount() < MaxCoverRects) cover.Union(parts[i].Area);
     }
     shown(base);
   }
