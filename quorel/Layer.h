@@ -220,6 +220,8 @@ private:
   void PaintCaption(Platform::TCanvas* Canvas, const Platform::TRect& Inner);
   // Whether PaintToRect (with children) would only copy pixels from a valid cache.
   [[nodiscard]] bool PaintsOnlyPixels() const;
+  // Whether it and every windowed control inside it paint through their caches.
+  [[nodiscard]] bool PaintsThroughCaches() const;
 
   TTextFX FCaptionFX = tfxNone;
   TTextAlign FCaptionAlign = aCenter;

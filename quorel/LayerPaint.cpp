@@ -189,6 +189,22 @@ bool TLayer::PaintsOnlyPixels() const {
   return true;
 }
 
+bool TLayer::PaintsThroughCaches() const {
+  // Then the clip of the canvas it is painted into reaches no hook: hooks run only on
+  // the caches, and the canvas gets copies of them.
+  if (!NeedCache()) return false;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (!child->DesignVisible()) continue;
+    if (auto* layer = As<TLayer>(child)) {
+      if (!layer->PaintsThroughCaches()) return false;
+    } else if (As<TWinControl>(child)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
   if (!NeedParent()) return;
   TWinControl* parent = Parent();
@@ -199,7 +215,11 @@ void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
   // (they land inside it, over the copied cache), so whatever lies under it there is
   // left out of the clip. Every call that could count a change or run a hook is still
   // made, in the same order: only a part that would copy pixels and nothing else, all of
-  // them covered, is left out.
+  // them covered, is left out. And only what paints through caches alone is clipped, so
+  // no hook sees a clip or a painted rectangle other than the plain walk gives it: what
+  // paints on this canvas directly (a layer control without a cache, a window of another
+  // kind, which paints the layer controls inside it by their paint clip) is painted
+  // whole, and what covers it is painted over it afterwards.
   std::vector<TGroundPart> parts;
   bool anyOpaque = false;
   for (int i = 0; i < parent->ControlCount(); ++i) {
@@ -247,7 +267,7 @@ void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
 
   const HDC dc = Canvas->Handle();
   auto layer = As<TLayer>(parent);
-  if (base.Shows == TGroundPart::shAll) {
+  if (base.Shows == TGroundPart::shAll || (layer && !layer->NeedCache())) {
     if (layer)
       layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
     else
@@ -268,7 +288,7 @@ void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
     if (part.Shows == TGroundPart::shNone && part.Layer && part.Layer->PaintsOnlyPixels())
       continue;
     std::optional<TDCSaver> save;
-    if (part.Shows != TGroundPart::shAll) {
+    if (part.Shows != TGroundPart::shAll && part.Layer && part.Layer->PaintsThroughCaches()) {
       save.emplace(dc);
       ClipToShown(dc, part);
     }

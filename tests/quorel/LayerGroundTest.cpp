@@ -280,5 +280,68 @@ TEST_F(LayerGroundTest, WhatIsCoveredStillRefreshesItsStaleCachesAndPaintsItsWin
   }
 }
 
+TEST_F(LayerGroundTest, WhatPaintsOnTheCanvasItselfSeesTheClipAndRectangleOfThePlainWalk) {
+  // Each probe paints on the background's canvas rather than through a cache of its own:
+  // its hooks see the canvas's clip and, inside a panel, a painted rectangle made from it.
+  // A cached Cover over it, under Top, must change neither, only paint over it afterwards.
+  enum TPlace { plBeside, plInPanel, plInCachedLayer, plParent };
+  struct TCase {
+    const char* What;
+    TPlace Place;
+  } cases[] = {{"a layer without a cache", plBeside},
+               {"a layer inside a panel", plInPanel},
+               {"a layer without a cache inside a cached one", plInCachedLayer},
+               {"the parent, without a cache", plParent}};
+  auto mask = MakeMask(4, 4, [](int x, int y) { return static_cast<uint8_t>(60 * x + y); });
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    SetUp();
+    TWinControl* siblings = Form.get(); // where Cover and Top lie
+    TRecordingLayer* probe;
+    if (c.Place == plParent) {
+      probe = Add<TRecordingLayer>(Form.get(), Bounds(0, 0, 150, 110));
+      siblings = probe;
+    } else {
+      TWinControl* holder = Form.get();
+      if (c.Place == plInPanel) {
+        holder = new TPanel(Form.get());
+        holder->SetBounds(10, 10, 60, 50);
+        holder->SetParent(Form.get());
+      } else if (c.Place == plInCachedLayer) {
+        auto* l = Add(Form.get(), Bounds(10, 10, 60, 50));
+        l->SetMask(mask.get());
+        holder = l;
+      }
+      probe = Add<TRecordingLayer>(holder, Bounds(5, 5, 40, 30));
+    }
+    std::vector<TRect> seen; // PrePaint's clip boxes, then its painted rectangles
+    probe->OnPrePaint = [&](TCanvas* Canvas, TRect&) { seen.push_back(Canvas->ClipRect()); };
+    auto* cover = Add(siblings, Bounds(0, 0, 120, 100));
+    cover->SetMask(mask.get());
+    auto* top = Add(siblings, Bounds(20, 20, 60, 50));
+    ShowForm();
+    auto paintTop = [&] {
+      seen.clear();
+      probe->Calls.clear();
+      Channels::TRGBChannel target;
+      target.SetSize({60, 50});
+      target.SetActive(true);
+      top->PaintToRect(target.Canvas(), Bounds(0, 0, 60, 50), {0, 0}, false);
+      std::vector<TRect> r = seen;
+      for (auto& call : probe->Calls)
+        if (call.Hook == "PrePaint") r.push_back(call.Rect);
+      return r;
+    };
+    const std::vector<TRect> covered = paintTop();
+    cover->SetVisible(false);
+    Process();
+    const std::vector<TRect> plain = paintTop();
+    EXPECT_FALSE(plain.empty());
+    EXPECT_EQ(covered, plain);
+    TearDown();
+  }
+  SetUp(); // the fixture's own TearDown follows
+}
+
 } // namespace
 } // namespace Quorel::Testing
