@@ -76,7 +76,8 @@ void BottomChangedPixels(benchmark::State& State) {
   for (TLayer* l : layers) {
     if (l->BoundsRect().Intersected(changed).IsEmpty()) continue;
     reached.push_back(l);
-    TRegion d = GetVisibleRegion(l->Handle()).Intersected(changed.Translated(-l->Left(), -l->Top()));
+    TRegion d =
+        GetVisibleRegion(l->Handle()).Intersected(changed.Translated(-l->Left(), -l->Top()));
     damage.push_back(d);
   }
   const HBRUSH form = CreateSolidBrush(ColorToRGB(scene.Form->Color()));

@@ -285,8 +285,7 @@ void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
       FillRect(Canvas->Handle(), Rect, parent->Brush()->Handle());
   }
   for (const TGroundPart& part : parts) {
-    if (part.Shows == TGroundPart::shNone && part.Layer && part.Layer->PaintsOnlyPixels())
-      continue;
+    if (part.Shows == TGroundPart::shNone && part.Layer && part.Layer->PaintsOnlyPixels()) continue;
     std::optional<TDCSaver> save;
     if (part.Shows != TGroundPart::shAll && part.Layer && part.Layer->PaintsThroughCaches()) {
       save.emplace(dc);

@@ -98,8 +98,8 @@ struct TSceneMaker {
   TSceneMaker() {
     Masks.push_back(
         MakeMask(3, 3, [](int x, int y) { return static_cast<uint8_t>(30 + 90 * x + 20 * y); }));
-    Masks.push_back(
-        MakeMask(11, 7, [](int x, int y) { return static_cast<uint8_t>((x * 29 + y * 41) % 256); }));
+    Masks.push_back(MakeMask(
+        11, 7, [](int x, int y) { return static_cast<uint8_t>((x * 29 + y * 41) % 256); }));
     Masks.push_back(MakeMask(40, 30, [](int x, int y) { return static_cast<uint8_t>(x * 6 + y); }));
     Masks.push_back(MakeMask(1, 1, [](int, int) { return 255; }));
   }
@@ -127,8 +127,8 @@ struct TSceneMaker {
       if (What)
         *What << "\n  layer " << Layers.size() - 1 << (Parent == Root ? "" : " (a child)") << " at "
               << l->Left() << "," << l->Top() << " " << l->Width() << "x" << l->Height()
-              << " colour " << l->Color() << " mask " << l->Mask()->Active()
-              << " visible " << l->Visible();
+              << " colour " << l->Color() << " mask " << l->Mask()->Active() << " visible "
+              << l->Visible();
       return l;
     };
     auto panel = [&](TWinControl* Parent) -> TWinControl* {
@@ -143,7 +143,9 @@ struct TSceneMaker {
       }
       p->SetBounds(pick(120) - 10, pick(90) - 10, 20 + pick(60), 20 + pick(50));
       p->SetParent(Parent);
-      if (What) *What << "\n  " << (As<TPanel>(p) ? "panel" : "corner control") << " at " << p->Left() << "," << p->Top();
+      if (What)
+        *What << "\n  " << (As<TPanel>(p) ? "panel" : "corner control") << " at " << p->Left()
+              << "," << p->Top();
       return p;
     };
     const int count = 3 + pick(6);
@@ -175,14 +177,14 @@ protected:
   // Both screens and every up-to-date cache, compared; "" when they agree.
   static std::string Compare(TForm& Plain, const std::vector<TLayer*>& PlainLayers,
                              const std::vector<TLayer*>& CutLayers, TForm& Cut) {
-    if (!(CaptureWindow(Plain.Handle()) == CaptureWindow(Cut.Handle()))) return "the screens differ";
+    if (!(CaptureWindow(Plain.Handle()) == CaptureWindow(Cut.Handle())))
+      return "the screens differ";
     for (size_t i = 0; i < CutLayers.size(); ++i) {
       Channels::TRGBChannel *a = PlainLayers[i]->Cache(), *b = CutLayers[i]->Cache();
       if (!a->Active() || !b->Active() || PlainLayers[i]->ChangeCount() > 0 ||
           CutLayers[i]->ChangeCount() > 0)
         continue;
-      if (a->Size() != b->Size() ||
-          !std::equal(a->Bits(), a->Bits() + a->DataSize(), b->Bits()))
+      if (a->Size() != b->Size() || !std::equal(a->Bits(), a->Bits() + a->DataSize(), b->Bits()))
         return "the caches of layer " + std::to_string(i) + " differ";
     }
     return "";
