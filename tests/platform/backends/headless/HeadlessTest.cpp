@@ -87,6 +87,31 @@ TEST_F(HeadlessTest, ResizingATopLevelKeepsTheSharedPixels) {
   EXPECT_EQ(B->PresentedImage(w), CaptureWindow(w));
 }
 
+TEST_F(HeadlessTest, APresentShowsExactlyItsRectanglesOfAnyWidth) {
+  // Rows are copied in blocks and a remainder: widths about the blocks' ends, at an odd
+  // column, each over a window whose pixels were drawn but not presented.
+  HWND w = Checker(Bounds(0, 0, 50, 3));
+  B->ProcessMessages();
+  for (int32_t Width : {1, 3, 4, 15, 16, 17, 31, 32, 33, 47}) {
+    SCOPED_TRACE(Width);
+    InvalidateRect(w, nullptr, false);
+    B->ProcessMessages();
+    const TWindowImage before = B->PresentedImage(w);
+    HDC dc = GetDC(w);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, TRect(0, 0, 50, 3), blue);
+    DeleteObject(blue);
+    ReleaseDC(w, dc);
+    const TRect r{1, 1, 1 + Width, 2};
+    B->Present(w, {r});
+    const TWindowImage shown = B->PresentedImage(w);
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 50; ++x)
+        ASSERT_EQ(shown.At(x, y), r.Contains({x, y}) ? 0x0000FFu : before.At(x, y))
+            << x << ", " << y;
+  }
+}
+
 TEST_F(HeadlessTest, APresentLogNobodyTakesStaysBounded) {
   HWND w = Checker(Bounds(0, 0, 4, 4));
   B->ProcessMessages();
