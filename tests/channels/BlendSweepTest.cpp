@@ -384,9 +384,10 @@ TEST_F(BlendSweep, WideSurfacesShadedAsOneSpan) {
 TEST_F(BlendSweep, LongRowsOfFlatRuns) {
   // Rows long enough for the widest blocks, made of runs of 0, 255, 127 and 128 long
   // enough to cover whole blocks and their thirds, so every shortcut of every form runs
-  // against the reference rows.
+  // against the reference rows; some as wide as a large screen's and wider, since the
+  // palette forms keep blocks in flight and a slip after many blocks shows only there.
   for (int n = 0; n < 60 && !HasFailure(); ++n) {
-    const size_t N = static_cast<size_t>(R.In(64, 1200));
+    const size_t N = static_cast<size_t>(n % 3 ? R.In(64, 1200) : R.In(1200, 4200));
     std::vector<uint8_t> V(N), I(N), Start(3 * N);
     const uint8_t Specials[] = {0, 255, 127, 128};
     for (size_t x = 0; x < N;) {
