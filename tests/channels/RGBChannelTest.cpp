@@ -37,7 +37,7 @@ TEST(RGBChannelTest, ClassReferencesBuildTheirOwnClass) {
   TRGBChannelClass Tagged(TTaggedChannel::StaticClass());
   std::unique_ptr<TRGBChannel> B(Tagged.Create());
   EXPECT_EQ(B->ClassType(), TTaggedChannel::StaticClass());
-  EXPECT_THROW(TRGBChannelClass(TChannel::StaticClass()), Exception);
+  EXPECT_THROW((void)TRGBChannelClass(TChannel::StaticClass()), Exception);
 }
 
 TEST(RGBChannelTest, LayoutOfRowsAndPixels) {

@@ -135,7 +135,9 @@ TEST_F(FormRoundTrip, ChannelDataShorterThanItsRowsIsRefusedAtItsLine) {
     try {
       auto form = Read(row.Text);
       EXPECT_EQ(row.Property, nullptr) << "accepted";
-      if (!row.Property) EXPECT_EQ(*As<TLayer>(form->FindComponent("L"))->Mask()->Seek(3, 1), 7);
+      if (!row.Property) {
+        EXPECT_EQ(*As<TLayer>(form->FindComponent("L"))->Mask()->Seek(3, 1), 7);
+      }
     } catch (const EParserError& e) {
       ASSERT_NE(row.Property, nullptr) << e.what();
       EXPECT_EQ(e.Line(), 3);

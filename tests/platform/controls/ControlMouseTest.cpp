@@ -96,7 +96,7 @@ TEST_F(ControlMouseTest, DraggingOutKeepsCaptureAndButtonStateUntilRelease) {
 TEST_F(ControlMouseTest, EnterAndLeaveGoToTheControlUnderTheMouse) {
   std::vector<std::string> seen;
   auto track = [&](TProbe* p, const char* name) {
-    p->SetWindowProc([p, name, &seen, old = p->GetWindowProc()](TMessage& M) {
+    p->SetWindowProc([name, &seen, old = p->GetWindowProc()](TMessage& M) {
       if (M.Msg == CM_MOUSEENTER) seen.push_back(std::string("enter ") + name);
       if (M.Msg == CM_MOUSELEAVE) seen.push_back(std::string("leave ") + name);
       old(M);

@@ -56,8 +56,8 @@ TEST_F(DesignedComponentsTest, ComponentsThatAreNoControlsLiveInIconBoxes) {
   std::unique_ptr<TComponent> app(ReadComponentFromText(text, nullptr));
   EXPECT_EQ(app->FindComponent("Timer1")->DesignInfo(), TPoint(112, 65));
   EXPECT_EQ(WriteComponentToText(app.get()).find("Left = 112"), std::string::npos);
-  EXPECT_THROW(TFormDesigner::FromText("object Form1: TForm\n  object T: TTimer\n"
-                                       "    Left = 99999999999\n  end\nend\n"),
+  EXPECT_THROW((void)TFormDesigner::FromText("object Form1: TForm\n  object T: TTimer\n"
+                                             "    Left = 99999999999\n  end\nend\n"),
                EParserError);
 
   // Copy and paste give a box of its own at the same place; delete and undo as anything.

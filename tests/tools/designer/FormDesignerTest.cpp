@@ -311,7 +311,7 @@ TEST_F(DesignerTest, SavedFormIsWhatTheFormWriterGives) {
   EXPECT_FALSE(again->IsModified());
   std::remove(file.c_str());
 
-  EXPECT_THROW(TFormDesigner::FromFile(file), EFOpenError);
+  EXPECT_THROW((void)TFormDesigner::FromFile(file), EFOpenError);
   // Neither a folder nor an empty file is a form; each says so.
   const std::string empty = testing::TempDir() + "designer-empty.qfm";
   std::ofstream(empty).close();
@@ -329,7 +329,7 @@ TEST_F(DesignerTest, SavedFormIsWhatTheFormWriterGives) {
     }
   }
   std::remove(empty.c_str());
-  EXPECT_THROW(TFormDesigner::FromText("object Form1: TLayer\nend\n"), EInvalidOperation);
+  EXPECT_THROW((void)TFormDesigner::FromText("object Form1: TLayer\nend\n"), EInvalidOperation);
 }
 
 TEST_F(DesignerTest, EditorsWriteThroughAndRecordASteps) {

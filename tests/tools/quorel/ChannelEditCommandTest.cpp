@@ -57,8 +57,9 @@ TEST(ChannelEditCommand, RefusesWhatItCannotEditAndSaysWhy) {
     EXPECT_EQ(run.Code, r.Code);
     EXPECT_NE(run.Err.find(r.InErr), std::string::npos) << run.Err;
     EXPECT_EQ(run.Out, "");
-    if (r.Code == 2)
+    if (r.Code == 2) {
       EXPECT_NE(run.Err.find("usage: quorel channel edit [FILE] --mode"), std::string::npos);
+    }
   }
   fs::remove_all(dir);
 }

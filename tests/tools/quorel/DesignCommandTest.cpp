@@ -28,7 +28,9 @@ TEST(DesignCommand, RefusesWhatItCannotDoAndSaysWhy) {
     EXPECT_EQ(run.Code, r.Code);
     EXPECT_NE(run.Err.find(r.InErr), std::string::npos) << run.Err;
     EXPECT_EQ(run.Out, "");
-    if (r.Code == 2) EXPECT_NE(run.Err.find("usage: quorel design [FORM]"), std::string::npos) << run.Err;
+    if (r.Code == 2) {
+      EXPECT_NE(run.Err.find("usage: quorel design [FORM]"), std::string::npos) << run.Err;
+    }
   }
 }
 
