@@ -2,6 +2,8 @@
 
 #include "platform/classes/TypInfo.h"
 
+#include <utility>
+
 namespace Platform {
 
 static uint32_t AlignmentFormat(TAlignment A) {
@@ -218,10 +220,56 @@ void TButton::WMKillFocus(TMessage& M) {
   TCustomControl::WMKillFocus(M);
 }
 
+namespace {
+
+// The button an arrow key moves the focus to from From: among the buttons beside it (on the
+// same parent) that can take the focus, those in line with it (overlapping it across the
+// arrow's way) whose centre lies that way, the nearest along the way, then across. So the
+// arrows keep to rows and columns and stop at their ends: nullptr when none lies that way.
+TButton* ButtonToward(TButton* From, uint16_t Key) {
+  TWinControl* group = From->Parent();
+  if (!group) return nullptr;
+  const bool horizontal = Key == VK_LEFT || Key == VK_RIGHT;
+  const int sign = Key == VK_LEFT || Key == VK_UP ? -1 : 1;
+  const TRect f = From->BoundsRect();
+  // Doubled centres, so that halves count.
+  const int64_t fx = int64_t{f.Left} + f.Right, fy = int64_t{f.Top} + f.Bottom;
+  TButton* best = nullptr;
+  std::pair<int64_t, int64_t> bestScore;
+  for (int i = 0; i < group->ControlCount(); ++i) {
+    auto* b = As<TButton>(group->Controls(i));
+    if (!b || b == From || !b->CanFocus()) continue;
+    const TRect r = b->BoundsRect();
+    const int64_t along =
+        horizontal ? int64_t{r.Left} + r.Right - fx : int64_t{r.Top} + r.Bottom - fy;
+    const int64_t across =
+        horizontal ? int64_t{r.Top} + r.Bottom - fy : int64_t{r.Left} + r.Right - fx;
+    const bool inLine =
+        horizontal ? r.Top < f.Bottom && f.Top < r.Bottom : r.Left < f.Right && f.Left < r.Right;
+    if (along * sign <= 0 || !inLine) continue;
+    const std::pair<int64_t, int64_t> score{along * sign, across < 0 ? -across : across};
+    if (!best || score < bestScore) {
+      best = b;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+} // namespace
+
 void TButton::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)) return;
-  if (Key == VK_SPACE) {
+  if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
+    // The arrows walk a group of buttons, a row or a grid of them on one panel; Tab still
+    // goes along the tab order, through the group and out of it.
+    if (Shift.Contains(ssShift)) return;
+    if (TButton* next = ButtonToward(this, Key)) {
+      Key = 0;
+      next->SetFocus();
+    }
+  } else if (Key == VK_SPACE) {
     Key = 0;
     if (!FKeyPressed) {
       FKeyPressed = true;

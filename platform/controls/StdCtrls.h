@@ -54,7 +54,9 @@ private:
 // Keys: Space presses the focused button (shown pressed until the key comes up, which
 // clicks it), Return clicks it at once. Return elsewhere on the form clicks the default
 // button, Escape the cancel button, Alt and the caption's '&' letter the button itself.
-// A click with the mouse focuses it.
+// The arrow keys move the focus to the nearest button in line that way among those on the
+// same parent (a row or a grid of buttons on a panel), stopping at the row's end; Tab and
+// Shift+Tab go along the tab order as ever. A click with the mouse focuses it.
 /// A push button drawn from the theme: pressed by the mouse, by Space or Return when focused;
 /// `Default` and `Cancel` make Return and Escape click it anywhere on the form, and
 /// `ModalResult` closes a modal form.

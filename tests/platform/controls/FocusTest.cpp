@@ -1,7 +1,7 @@
 // Keyboard focus and the dialog keys through injected input: the tab order with hidden,
 // disabled and nested controls, the focus moving off a control that goes away, Space and
-// Return on the focused button, the default and cancel buttons, accelerators, and the tab
-// order in form files.
+// Return on the focused button, the arrows among a group of buttons, the default and cancel
+// buttons, accelerators, and the tab order in form files.
 
 #include "ControlTestSupport.h"
 
@@ -148,6 +148,56 @@ TEST_F(FocusTest, SpacePressesTheFocusedButtonUntilItComesUpAndReturnClicksAtOnc
   EXPECT_EQ(Clicks["A"], 2);
   EXPECT_EQ(Clicks["B"], 0);
   EXPECT_FALSE(a->DrawState().Contains(tsPressed));
+}
+
+TEST_F(FocusTest, ArrowsWalkTheButtonsOfOneGroupAndTabStillFollowsTheTabOrder) {
+  // A panel holding a row A B C over a row D E (E disabled), and F below D with a field
+  // beside it; a button G beside the panel, on the form.
+  auto* panel = new TPanel(Form.get());
+  panel->SetParent(Form.get());
+  panel->SetBounds(0, 0, 150, 100);
+  const struct {
+    const char* Name;
+    int32_t X, Y;
+  } grid[] = {{"A", 0, 0}, {"B", 50, 0}, {"C", 100, 0}, {"D", 0, 30}, {"E", 50, 30}, {"F", 0, 60}};
+  for (const auto& g : grid) Button(g.Name, panel, 0)->SetBounds(g.X, g.Y, 40, 20);
+  As<TButton>(Form->FindComponent("E"))->SetEnabled(false);
+  auto* field = new TEdit(Form.get());
+  field->SetName("Field");
+  field->SetParent(panel);
+  field->SetBounds(60, 60, 80, 20);
+  Button("G", Form.get(), 0)->SetLeft(160);
+  ShowForm();
+  ASSERT_EQ(FocusName(), "A");
+  const struct {
+    uint16_t Key;
+    const char* Then;
+  } steps[] = {
+      {VK_RIGHT, "B"}, {VK_RIGHT, "C"}, {VK_RIGHT, "C"}, // the end of the row: no wrapping
+      {VK_DOWN, "C"},                                    // no button under C: the field is none
+      {VK_LEFT, "B"},  {VK_DOWN, "B"},                   // E is disabled
+      {VK_LEFT, "A"},  {VK_DOWN, "D"},  {VK_RIGHT, "D"}, {VK_DOWN, "F"}, {VK_UP, "D"}, {VK_UP, "A"},
+  };
+  for (const auto& s : steps) {
+    Key(s.Key);
+    EXPECT_EQ(FocusName(), s.Then) << "after key " << s.Key;
+  }
+  EXPECT_TRUE(Clicks.empty());
+  // Tab still follows the tab order from where the arrows left the focus.
+  Key(VK_TAB);
+  EXPECT_EQ(FocusName(), "B");
+  ShiftTab();
+  EXPECT_EQ(FocusName(), "A");
+  // The field keeps its arrows for its caret.
+  field->SetText("ab");
+  field->SetFocus();
+  Process();
+  Key(VK_LEFT);
+  EXPECT_EQ(FocusName(), "Field");
+  Key(VK_TAB);
+  EXPECT_EQ(FocusName(), "G");
+  Key(VK_LEFT);
+  EXPECT_EQ(FocusName(), "G") << "a button alone in its group";
 }
 
 TEST_F(FocusTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
