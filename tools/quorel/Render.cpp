@@ -141,8 +141,13 @@ std::string RenderForm(const TRenderJob& Job, std::ostream& Stdout) {
   backend.ProcessMessages();
 
   WriteOutput(Job.Output, Headless::WindowPng(form->Handle()), Stdout);
-  return Job.Output + ": " + std::to_string(form->ClientWidth()) + " x " +
-         std::to_string(form->ClientHeight());
+  std::string report = Job.Output + ": " + std::to_string(form->ClientWidth()) + " x " +
+                       std::to_string(form->ClientHeight());
+  // The picture is not of the size asked for: say why, rather than leave it to be found.
+  if (Job.Width && (form->ClientWidth() != Job.Width || form->ClientHeight() != Job.Height))
+    report += " (the form's Constraints do not let it be " + std::to_string(Job.Width) + " x " +
+              std::to_string(Job.Height) + ")";
+  return report;
 }
 
 } // namespace QuorelTool

@@ -438,7 +438,9 @@ void TSdlBackend::ApplySizeLimits(TTopLevel& T) {
   // X protocol knows as a maximum that holds nothing back. A window never given a limit
   // reports 0.
   static constexpr int NoMax = 32767;
-  auto want = [](int32_t V, int Otherwise) { return V > 0 ? std::min<int32_t>(V, NoMax) : Otherwise; };
+  auto want = [](int32_t V, int Otherwise) {
+    return V > 0 ? std::min<int32_t>(V, NoMax) : Otherwise;
+  };
   const int minW = want(T.State.MinSize.X, 1), minH = want(T.State.MinSize.Y, 1);
   const int maxW = want(T.State.MaxSize.X, NoMax), maxH = want(T.State.MaxSize.Y, NoMax);
   int w = 0, h = 0;

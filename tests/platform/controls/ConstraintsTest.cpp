@@ -39,8 +39,9 @@ TEST_F(ConstraintsTest, EveryWayOfSizingAControlKeepsWithinItsLimits) {
       int32_t W, H;
       TRect Want;
     };
-    for (const TCase& k : {TCase{10, 10, Bounds(10, 10, 50, 30)}, TCase{500, 500, Bounds(10, 10, 80, 60)},
-                           TCase{-5, 45, Bounds(10, 10, 50, 45)}, TCase{70, 20, Bounds(10, 10, 70, 30)}}) {
+    for (const TCase& k :
+         {TCase{10, 10, Bounds(10, 10, 50, 30)}, TCase{500, 500, Bounds(10, 10, 80, 60)},
+          TCase{-5, 45, Bounds(10, 10, 50, 45)}, TCase{70, 20, Bounds(10, 10, 70, 30)}}) {
       c->SetBounds(10, 10, k.W, k.H);
       EXPECT_EQ(c->BoundsRect(), k.Want) << k.W << " x " << k.H;
     }

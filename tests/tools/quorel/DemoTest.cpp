@@ -85,6 +85,11 @@ TEST(DemoForm, AWindowAskedToBeSmallerThanItsLayoutKeepsItsLayout) {
   // Below its layout's size the captions panel would run into the photo and the buttons;
   // the form holds to that size instead, and shows what it shows at rest.
   const TImage rest = Render("");
+  const std::string png =
+      testing::TempDir() + "quorel_demo_small_" + std::to_string(::getpid()) + ".png";
+  const auto run = RunTool("render '" + Demo + "' -o '" + png + "' --size 600x400");
+  std::remove(png.c_str());
+  EXPECT_EQ(run.Out, png + ": 820 x 640 (the form's Constraints do not let it be 600 x 400)\n");
   for (const char* size : {"600x400", "819x900", "900x639"}) {
     const TImage small = Render(std::string("--size ") + size);
     EXPECT_GE(small.Width, 820) << size;
