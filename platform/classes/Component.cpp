@@ -42,28 +42,14 @@ bool SameText(const std::string& A, const std::string& B) {
 
 } // namespace
 
-namespace {
-// Plain pointers, so that components freed while the program ends find the list intact.
-TComponent* LiveFirst = nullptr;
-TComponent* LiveLast = nullptr;
-uint64_t Created = 0;
-} // namespace
-
 void EnumLiveComponents(const std::function<void(TComponent*)>& Proc) {
-  for (TComponent* c = LiveFirst; c; c = c->FLiveNext) Proc(c);
-}
-
-uint64_t ComponentsCreated() {
-  return Created;
+  EnumLiveObjects([&](TObject* O) {
+    if (auto* c = As<TComponent>(O)) Proc(c);
+  });
 }
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
-  // Only once nothing can raise any more: a constructor that raises runs no destructor.
-  FCreationNumber = Created++;
-  FLivePrev = LiveLast;
-  (LiveLast ? LiveLast->FLiveNext : LiveFirst) = this;
-  LiveLast = this;
 }
 
 TComponent::~TComponent() {
@@ -83,8 +69,6 @@ TComponent::~TComponent() {
   }
   FNameIndex.clear();
   if (FOwner) FOwner->RemoveComponent(this);
-  (FLivePrev ? FLivePrev->FLiveNext : LiveFirst) = FLiveNext;
-  (FLiveNext ? FLiveNext->FLivePrev : LiveLast) = FLivePrev;
 }
 
 void TComponent::Destroying() {

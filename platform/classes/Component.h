@@ -110,10 +110,6 @@ public:
   // Raised before any owned component goes; descendants may still use their state here.
   virtual void Destroying();
 
-  // This component's place in the order of creation of all components (see
-  // ComponentsCreated).
-  [[nodiscard]] uint64_t CreationNumber() const { return FCreationNumber; }
-
   // Where a designer shows a component that has no place of its own on a form (a timer,
   // a dialog), in the form's client coordinates. A designed form's file keeps it as Left
   // and Top of such a component; anything else reads it back and does nothing with it.
@@ -143,20 +139,12 @@ private:
   std::unordered_map<std::string, TComponent*> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
-  // The list of every live component, kept in the components themselves so that making
-  // one costs no allocation.
-  TComponent* FLivePrev = nullptr;
-  TComponent* FLiveNext = nullptr;
-  uint64_t FCreationNumber = 0;
-  friend void EnumLiveComponents(const std::function<void(TComponent*)>& Proc);
   TPoint FDesignInfo;
 };
 
-// Every component alive now, the oldest first: a package loader looks for those whose code
-// it is about to unload. Proc must not make or free components.
+// Every component alive now, the oldest first: the components among EnumLiveObjects.
+// Proc must not make or free objects.
 void EnumLiveComponents(const std::function<void(TComponent*)>& Proc);
-// How many components were made so far; the next one made gets this CreationNumber.
-[[nodiscard]] uint64_t ComponentsCreated();
 
 [[nodiscard]] bool IsValidIdent(const std::string& Ident);
 
