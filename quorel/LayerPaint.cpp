@@ -168,6 +168,21 @@ void ClipToShown(HDC DC, const TGroundPart& Part) {
     for (const TRect& r : Part.Hidden) ExcludeClipRect(DC, r.Left, r.Top, r.Right, r.Bottom);
 }
 
+// Whether every windowed child that PaintToRect paints with W is a layer control for which
+// Holds is true: a window of another kind paints on the canvas itself.
+template <class F> bool EveryWindowedChild(const TWinControl* W, F Holds) {
+  for (int i = 0; i < W->ControlCount(); ++i) {
+    TControl* child = W->Controls(i);
+    if (!child->DesignVisible()) continue;
+    if (auto* layer = As<TLayer>(child)) {
+      if (!Holds(layer)) return false;
+    } else if (As<TWinControl>(child)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 bool TLayer::PaintsOnlyPixels() const {
@@ -177,32 +192,14 @@ bool TLayer::PaintsOnlyPixels() const {
   if (!NeedCache() || FChangeCount > 0 || !FCache->Active() ||
       FCache->Size() != TPoint{cr.Right, cr.Bottom})
     return false;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* child = Controls(i);
-    if (!child->DesignVisible()) continue;
-    if (auto* layer = As<TLayer>(child)) {
-      if (!layer->PaintsOnlyPixels()) return false;
-    } else if (As<TWinControl>(child)) {
-      return false;
-    }
-  }
-  return true;
+  return EveryWindowedChild(this, [](const TLayer* L) { return L->PaintsOnlyPixels(); });
 }
 
 bool TLayer::PaintsThroughCaches() const {
   // Then the clip of the canvas it is painted into reaches no hook: hooks run only on
   // the caches, and the canvas gets copies of them.
-  if (!NeedCache()) return false;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* child = Controls(i);
-    if (!child->DesignVisible()) continue;
-    if (auto* layer = As<TLayer>(child)) {
-      if (!layer->PaintsThroughCaches()) return false;
-    } else if (As<TWinControl>(child)) {
-      return false;
-    }
-  }
-  return true;
+  return NeedCache() &&
+         EveryWindowedChild(this, [](const TLayer* L) { return L->PaintsThroughCaches(); });
 }
 
 void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
@@ -266,23 +263,21 @@ void TLayer::PaintGround(TCanvas* Canvas, const TRect& Rect) {
   }
 
   const HDC dc = Canvas->Handle();
-  auto layer = As<TLayer>(parent);
+  auto* layer = As<TLayer>(parent);
+  auto paintParent = [&] {
+    if (layer)
+      layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
+    else
+      FillRect(Canvas->Handle(), Rect, parent->Brush()->Handle());
+  };
+  // A parent layer control without a cache paints on this canvas itself, so it is not
+  // clipped; one wholly covered is left out only when it would just copy pixels.
   if (base.Shows == TGroundPart::shAll || (layer && !layer->NeedCache())) {
-    if (layer)
-      layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
-    else
-      FillRect(Canvas->Handle(), Rect, parent->Brush()->Handle());
-  } else if (layer && !layer->PaintsOnlyPixels()) {
+    paintParent();
+  } else if (base.Shows == TGroundPart::shSome || (layer && !layer->PaintsOnlyPixels())) {
     TDCSaver save(dc);
     ClipToShown(dc, base);
-    layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
-  } else if (base.Shows == TGroundPart::shSome) {
-    TDCSaver save(dc);
-    ClipToShown(dc, base);
-    if (layer)
-      layer->PaintToRect(Canvas, Rect, {-Left(), -Top()}, false);
-    else
-      FillRect(Canvas->Handle(), Rect, parent->Brush()->Handle());
+    paintParent();
   }
   for (const TGroundPart& part : parts) {
     if (part.Shows == TGroundPart::shNone && part.Layer && part.Layer->PaintsOnlyPixels()) continue;

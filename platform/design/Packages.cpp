@@ -125,7 +125,6 @@ bool RunsCodeIn(TObject* O, const TRanges& Ranges) {
 // Closes the library and, when it has really gone (the program, or another library, may
 // still hold it: the shared platform always stays), takes out whatever it registered, so
 // that nothing points into it.
-
 void Close(void* Handle, const link_map* Module, const std::string& FileName) {
   const TRanges ranges = RangesOf(Module);
   std::vector<TUnitInfo> units = TakeUnitsIf([&](const void* o) { return ranges.Hold(o); });

@@ -123,7 +123,6 @@ int QJpegReadHeader(QJpegDecoder* D, const unsigned char* Data, size_t Size, QJp
   Frame->Height = (int)D->Info.image_height;
   Frame->Components = D->Info.num_components;
   Frame->Cmyk = D->Info.jpeg_color_space == JCS_CMYK || D->Info.jpeg_color_space == JCS_YCCK;
-  Frame->InvertedCmyk = D->Info.saw_Adobe_marker;
   return 0;
 }
 
@@ -142,7 +141,6 @@ int QJpegStart(QJpegDecoder* D, int ScaleDenom, int PixelBytes, QJpegFrame* Fram
   Frame->Height = (int)D->Info.output_height;
   Frame->Components = D->Info.output_components;
   Frame->Cmyk = D->Info.out_color_space == JCS_CMYK;
-  Frame->InvertedCmyk = D->Info.saw_Adobe_marker;
   return 0;
 }
 

@@ -17,7 +17,6 @@ typedef struct QJpegFrame {
   int Height;
   int Components; /* what the library hands over: PixelBytes, or 4 inks for CMYK */
   int Cmyk;
-  int InvertedCmyk; /* an Adobe marker says the inks are stored inverted */
 } QJpegFrame;
 
 /* NULL when memory is short. */
