@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace Designer::Testing {
 namespace {
@@ -32,7 +33,9 @@ protected:
     std::remove(File.c_str());
     DesignerTest::TearDown();
   }
-  std::string File = testing::TempDir() + "palette-window.qfm";
+  // Of this process: ctest runs the fixture's tests side by side, and one's TearDown would
+  // remove the file another has just saved.
+  std::string File = testing::TempDir() + "palette-window-" + std::to_string(::getpid()) + ".qfm";
   std::unique_ptr<TPaletteWindow> Palette;
 };
 
